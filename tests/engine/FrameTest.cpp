@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::Journal;
+using testing_support::Probe;
+using testing_support::WorldTest;
+
+namespace {
+
+// Writes the frame phases that subsystems see into the shared journal.
+class PhaseRecorder : public Subsystem {
+public:
+    Journal* journal = nullptr;
+    void OnFixedStep(float) override { journal->Add("sys:FixedStep"); }
+    void OnSequences() override { journal->Add("sys:Sequences"); }
+    void OnTweens() override { journal->Add("sys:Tweens"); }
+    void OnRender() override { journal->Add("sys:Render"); }
+    void OnEndOfFrame() override { journal->Add("sys:EndOfFrame"); }
+};
+
+class DestroyInUpdate : public Component {
+public:
+    Journal* journal = nullptr;
+    void Update() override {
+        Destroy(gameObject());
+        journal->Add("killer:Update");
+    }
+    void OnDestroy() override { journal->Add("killer:OnDestroy"); }
+};
+
+class Thrower : public Component {
+public:
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("boom");
+    }
+};
+
+class Counter : public Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+class Frame : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Probe::journal = &journal;
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        Probe::journal = nullptr;
+    }
+    Journal journal;
+};
+
+}  // namespace
+
+TEST_F(Frame, PhasesRunInTheDocumentedOrder) {
+    auto& rec = world->GetSubsystem<PhaseRecorder>();
+    rec.journal = &journal;
+    GameObject& go = GameObject::Create("p");
+    Probe::nextTag = "p";
+    go.AddComponent<Probe>();
+    auto& killer = go.AddComponent<DestroyInUpdate>();
+    killer.journal = &journal;
+    Frames(1, 0.02);  // exactly one fixed step
+    journal.entries.erase(journal.entries.begin(), journal.entries.begin() + 2);  // Awake, OnEnable
+    const std::vector<std::string> expected = {
+        "sys:FixedStep", "p:Start",      "p:Update",       "killer:Update", "sys:Sequences", "sys:Tweens",
+        "p:LateUpdate",  "sys:Render",   "p:OnDisable",    "p:OnDestroy",   "killer:OnDestroy", "sys:EndOfFrame"};
+    EXPECT_EQ(journal.entries, expected);
+}
+
+TEST_F(Frame, TimeIsScaledSmoothedAndCounted) {
+    Frames(10, 0.1);
+    EXPECT_NEAR(Time::GameTime(), 1.0, 1e-9);
+    EXPECT_EQ(Time::FrameCount(), 10);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(Time::SmoothDeltaTime(), 0.1f) << "a steady frame time smooths to itself";
+
+    Time::SetTimeScale(0.5f);
+    Frames(2, 0.1);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+    EXPECT_NEAR(Time::GameTime(), 1.1, 1e-6);
+    EXPECT_NEAR(Time::UnscaledTime(), 1.2, 1e-6);
+    EXPECT_GT(Time::SmoothDeltaTime(), 0.05f);
+    EXPECT_LT(Time::SmoothDeltaTime(), 0.1f);
+
+    // A long stall is clamped for game time but not for real time.
+    Time::SetTimeScale(1.0f);
+    Frames(1, 2.0);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 3.0f);
+    EXPECT_NEAR(Time::RealTimeSinceStart(), 3.2, 1e-6);
+}
+
+TEST_F(Frame, FixedStepsFollowGameTimeAt50Hz) {
+    Probe::nextTag = "p";
+    GameObject::Create("p").AddComponent<Probe>();
+    Frames(1);  // start
+    journal.Clear();
+    Frames(60);  // one second after the first frame
+    EXPECT_NEAR(static_cast<double>(journal.Count("p:FixedUpdate")), 50.0, 1.0);
+    journal.Clear();
+    Time::SetTimeScale(0.0f);
+    Frames(10);
+    EXPECT_EQ(journal.Count("p:FixedUpdate"), 0u);
+    EXPECT_EQ(journal.Count("p:Update"), 10u);
+}
+
+TEST_F(Frame, AThrowingComponentIsLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    GameObject& go = GameObject::Create("bad");
+    Thrower& t = go.AddComponent<Thrower>();
+    Counter& c = GameObject::Create("good").AddComponent<Counter>();
+    Frames(3);
+    EXPECT_EQ(t.updates, 3);
+    EXPECT_EQ(c.updates, 3);
+    EXPECT_EQ(log.Count(LogLevel::Error, "'bad' threw: boom"), 3);
+}
+
+TEST_F(Frame, KeysHaveDownHeldAndUpFrames) {
+    world->Feed().KeyDown(KeyCode::Escape);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    Frames(1);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    world->Feed().KeyUp(KeyCode::Escape);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+}
+
+TEST_F(Frame, TouchesHavePhasesAndFingerIds) {
+    world->Feed().TouchDown(3, {100, 100});
+    Frames(1);
+    ASSERT_EQ(Input::TouchCount(), 1u);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    world->Feed().TouchMove(3, {130, 90});
+    world->Feed().TouchDown(4, {10, 10});
+    Frames(1);
+    ASSERT_EQ(Input::TouchCount(), 2u);
+    EXPECT_EQ(Input::FindTouch(3)->phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::FindTouch(3)->deltaPosition, Vector2(30, -10));
+    EXPECT_EQ(Input::FindTouch(4)->phase, TouchPhase::Began);
+    world->Feed().TouchUp(3, {130, 90});
+    Frames(1);
+    EXPECT_EQ(Input::FindTouch(3)->phase, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_EQ(Input::FindTouch(3), nullptr);
+    EXPECT_EQ(Input::TouchCount(), 1u);
+}
+
+TEST_F(Frame, LogLinesCanBeReadByLevel) {
+    LogCapture log;
+    Log::Info("hello ", 42);
+    Log::Warning("careful");
+    Log::Error("bad ", 1.5);
+    EXPECT_EQ(log.Lines(LogLevel::Info), (std::vector<std::string>{"hello 42"}));
+    EXPECT_EQ(log.Lines(LogLevel::Warning), (std::vector<std::string>{"careful"}));
+    EXPECT_EQ(log.Lines(LogLevel::Error), (std::vector<std::string>{"bad 1.5"}));
+}
+
+TEST_F(Frame, RandomIsSeedableAndInRange) {
+    Random::InitState(7);
+    std::vector<float> a;
+    for (int i = 0; i < 100; ++i) a.push_back(Random::Range(-2.0f, 3.0f));
+    Random::InitState(7);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(-2.0f, 3.0f), a[i]);
+    for (float v : a) {
+        EXPECT_GE(v, -2.0f);
+        EXPECT_LE(v, 3.0f);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const int k = Random::Range(0, 3);
+        EXPECT_TRUE(k >= 0 && k < 3);
+    }
+    EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+TEST_F(Frame, QuitAndPauseReachEveryActiveComponentOnce) {
+    Probe::nextTag = "p";
+    GameObject::Create("p").AddComponent<Probe>();
+    world->SendApplicationPause(true);
+    world->SendApplicationPause(false);
+    world->Quit();
+    world->Quit();
+    EXPECT_EQ(journal.Count("p:Pause"), 1u);
+    EXPECT_EQ(journal.Count("p:Resume"), 1u);
+    EXPECT_EQ(journal.Count("p:OnApplicationQuit"), 1u);
+    EXPECT_TRUE(world->QuitRequested());
+}
+
+TEST_F(Frame, ComponentsWithoutUpdateLeaveTheUpdateList) {
+    // A component type that overrides nothing costs nothing per frame after its first frame.
+    class Idle : public Component {};
+    for (int i = 0; i < 10; ++i) GameObject::Create("idle").AddComponent<Idle>();
+    Frames(2);
+    EXPECT_TRUE(TypeOf<Idle>().noUpdate);
+    EXPECT_TRUE(TypeOf<Idle>().noLateUpdate);
+    EXPECT_FALSE(TypeOf<Counter>().noUpdate);
+}
