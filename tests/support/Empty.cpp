@@ -1,0 +1,1 @@
+// Placeholder source for a test executable whose folders have no tests yet.
