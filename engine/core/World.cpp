@@ -297,12 +297,16 @@ void World::DestroyNow(std::vector<Object*>& targets) {
         if (owner._dying) continue;
         std::erase_if(owner._components, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
+    // Detach the trees: from their parents, and from their scenes' root lists in one pass per scene.
+    std::vector<Scene*> scenes;
     for (GameObject* root : roots) {
-        if (Transform* parent = root->_transform._parent)
+        if (Transform* parent = root->_transform._parent) {
             std::erase(parent->_children, &root->_transform);
-        else
-            RemoveRoot(*root);
+        } else if (std::find(scenes.begin(), scenes.end(), root->_scene) == scenes.end()) {
+            scenes.push_back(root->_scene);
+        }
     }
+    for (Scene* scene : scenes) std::erase_if(scene->_roots, [](GameObject* g) { return g->_dying; });
     for (GameObject* go : objects) {
         const std::size_t index = go->_worldIndex;
         assert(_objects[index].get() == go);
