@@ -335,7 +335,10 @@ GameObject& World::Clone(const GameObject& original, Transform* parent) {
     std::unordered_map<std::uint64_t, Object*> remap;
     GameObject* root = nullptr;
     ++_suspendHooks;
-    CloneTree(original, parent, scene, pairs, remap, root);
+    // The copy is built detached and attached at the end, so cloning an object under itself (or under one of
+    // its own children) copies the tree as it was, not the copy being built.
+    CloneTree(original, nullptr, scene, pairs, remap, root);
+    if (parent) root->_transform.SetParent(parent, false);
     root->SetName(original.Name() + "(Clone)");
     // References into the cloned tree point at the clones; all others stay as they were.
     auto mapper = [&](Object* o) -> Object* {
