@@ -59,6 +59,22 @@ namespace {
 
 class EditorUtilsWorld : public WorldTest {};
 
+// A sequence without a size whose elements after the first cannot be reached.
+struct FirstThenFail {
+    struct Iterator {
+        using value_type = int;
+        using difference_type = std::ptrdiff_t;
+        const FirstThenFail* seq = nullptr;
+        int operator*() const { return 0; }
+        Iterator& operator++() { throw std::logic_error("went past the first element"); }
+        void operator++(int) { ++*this; }
+        bool operator==(std::default_sentinel_t) const { return !seq->hasFirst; }
+    };
+    bool hasFirst;
+    Iterator begin() const { return {this}; }
+    std::default_sentinel_t end() const { return {}; }
+};
+
 std::vector<int> Sorted(std::vector<int> v) {
     std::ranges::sort(v);
     return v;
@@ -83,8 +99,8 @@ TEST(EditorUtils, GetRandomElementsClampsTheCountAndPicksDistinctPositions) {
     for (int i = 0; i < 300; ++i) {
         const auto three = EditorUtils::GetRandomElements(five, 3);
         ASSERT_EQ(three.size(), 3u);
-        auto unique = Sorted(three);
-        EXPECT_EQ(std::ranges::unique(unique).begin(), unique.end()) << "positions repeat";
+        const auto sorted = Sorted(three);
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "positions repeat";
         ++orders[three];
         ++first[static_cast<std::size_t>(three[0])];
     }
@@ -102,7 +118,7 @@ TEST(EditorUtils, GetRandomElementsClampsTheCountAndPicksDistinctPositions) {
 TEST(EditorUtils, GetRandomElementIsEmptyOnlyForAnEmptySequence) {
     Random::InitState(3);
     EXPECT_FALSE(EditorUtils::GetRandomElement(std::vector<int>{}).has_value());
-    EXPECT_FALSE(EditorUtils::GetRandomElement(std::views::iota(0, 0)).has_value());
+    EXPECT_FALSE(EditorUtils::GetRandomElement(std::list<int>{}).has_value());
     const std::vector<std::string> names{"a", "b", "c"};
     for (int i = 0; i < 20; ++i) {
         const auto picked = EditorUtils::GetRandomElement(names);
@@ -166,14 +182,9 @@ TEST(EditorUtils, IsNullOrEmptyAsksOnlyForTheFirstElementOfAnUnsizedSequence) {
     EXPECT_TRUE(EditorUtils::IsNullOrEmpty(empty));
     EXPECT_FALSE(EditorUtils::IsNullOrEmpty(full));
 
-    // Elements after the first would fail; only the first is looked at.
-    auto failsLater = std::views::iota(0) | std::views::filter([](int i) {
-                          if (i > 0) throw std::logic_error("read past the first element");
-                          return true;
-                      });
-    EXPECT_FALSE(EditorUtils::IsNullOrEmpty(failsLater));
-    auto nothing = std::views::iota(0, 10) | std::views::filter([](int) { return false; });
-    EXPECT_TRUE(EditorUtils::IsNullOrEmpty(nothing));
+    // Going past the first element would fail; only the first is looked at.
+    EXPECT_FALSE(EditorUtils::IsNullOrEmpty(FirstThenFail{true}));
+    EXPECT_TRUE(EditorUtils::IsNullOrEmpty(FirstThenFail{false}));
 }
 
 TEST_F(EditorUtilsWorld, GetCopyOfCopiesOnlyBetweenEqualTypes) {
