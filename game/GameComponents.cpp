@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/FrameHelpers.h"
 #include "game/frame/GameManager.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/SceneManager.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PopupAnimation>("Pelorin.PopupAnimation");
     ComponentRegistry::Register<SceneShield>("Pelorin.SceneShield");
     ComponentRegistry::Register<LoadingShield>("Pelorin.LoadingShield");
+    RegisterFrameHelperComponents();
 }
 
 }  // namespace Pelorin
