@@ -75,6 +75,10 @@ EventSystem::Press* EventSystem::FindPress(int fingerId) {
 void EventSystem::OnInput() {
     _hits.clear();
     const std::vector<Touch>& touches = Input::Touches();
+    _lastFingers.swap(_fingers);
+    _fingers.clear();
+    for (const Touch& t : touches)
+        _fingers.push_back(t.fingerId);
     // A target switched off (or destroyed) while it held a touch loses it: it never hears of it again.
     std::erase_if(_presses, [&](const Press& p) {
         return !Live(p.target) || std::none_of(touches.begin(), touches.end(),
@@ -94,7 +98,10 @@ void EventSystem::OnInput() {
         PointerEvent ev{touch.fingerId, touch.position, touch.deltaPosition, touch.position, hit};
         const bool ends = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
         // A touch that began and ended between two frames is first seen as ended: it began too.
-        if (touch.phase == TouchPhase::Began || (ends && !FindPress(touch.fingerId))) {
+        const bool isNew =
+            touch.phase == TouchPhase::Began ||
+            std::find(_lastFingers.begin(), _lastFingers.end(), touch.fingerId) == _lastFingers.end();
+        if (isNew) {
             std::erase_if(_presses, [&](const Press& p) { return p.fingerId == touch.fingerId; });
             if (PointerTarget* target = HandlerOf(hit)) {
                 _presses.push_back({touch.fingerId, target, touch.position});

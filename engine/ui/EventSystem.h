@@ -52,6 +52,8 @@ private:
 
     std::vector<FingerHit> _hits;  // this frame's
     std::vector<Press> _presses;
+    std::vector<int> _fingers;       // fingers on the screen this frame
+    std::vector<int> _lastFingers;   // and in the previous one
     std::vector<UIDrawItem> _items;  // reused from frame to frame
 };
 
