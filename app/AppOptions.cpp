@@ -33,11 +33,11 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             out = args[++i];
             return true;
         };
-        auto number = [&](double& out, double min) {
+        auto number = [&](double& out, double min, const char* what) {
             std::string text;
             if (!value(text)) return false;
             if (!ParseNumber(text, out) || out < min) {
-                error = "option " + a + " needs a number of at least " + std::to_string(min) + ", not '" + text + "'";
+                error = "option " + a + " needs " + what + ", not '" + text + "'";
                 return false;
             }
             return true;
@@ -51,12 +51,16 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
-            if (!number(n, 0)) return std::nullopt;
+            if (!number(n, 0, "a whole number of frames")) return std::nullopt;
+            if (n != static_cast<double>(static_cast<int>(n))) {
+                error = "option --frames needs a whole number of frames";
+                return std::nullopt;
+            }
             o.frames = static_cast<int>(n);
         } else if (a == "--seconds") {
-            if (!number(o.seconds, 0)) return std::nullopt;
+            if (!number(o.seconds, 0, "a number of seconds")) return std::nullopt;
         } else if (a == "--every") {
-            if (!number(o.everySeconds, 0.001)) return std::nullopt;
+            if (!number(o.everySeconds, 0.001, "a positive number of seconds")) return std::nullopt;
         } else if (a == "--screenshots") {
             if (!value(o.screenshotsDir)) return std::nullopt;
         } else if (a == "--data-dir") {
