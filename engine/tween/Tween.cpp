@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -68,6 +69,14 @@ Tween Tween::LocalJump(Transform& target, const Vector3& end, float height, int 
     const Tween t = MakeOn(Kind::LocalJump, target, V(end), duration, snapping);
     TweenRunner::Get().SetJump(t, height, jumps);
     return t;
+}
+
+Tween Tween::Fade(Graphic& target, float alpha, float duration) {
+    return TweenRunner::Get().Make(Kind::Alpha, &target, {alpha, 0.0f, 0.0f, 0.0f}, duration);
+}
+
+Tween Tween::ColorTo(Graphic& target, const Color& end, float duration) {
+    return TweenRunner::Get().Make(Kind::GraphicColor, &target, {end.r, end.g, end.b, end.a}, duration);
 }
 
 Tween Tween::FloatTo(const Object& owner, std::function<float()> get, std::function<void(float)> set,

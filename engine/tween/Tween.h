@@ -1,6 +1,6 @@
-// The tweening facility: moves, rotations, scales, jumps, float and colour fades and delayed calls that run
-// over time with an ease, in the frame's tween phase (after timed sequences, before LateUpdate).
-// Depends on engine/core (objects, transforms, time) and engine/sequence (WaitForTween).
+// The tweening facility: moves, rotations, scales, jumps, UI fades, float and colour tweens and delayed calls
+// that run over time with an ease, in the frame's tween phase (after timed sequences, before LateUpdate).
+// Depends on engine/core (objects, transforms, time), engine/ui (Graphic) and engine/sequence (WaitForTween).
 //
 //     Tween::LocalMove(transform, {0, 2, 0}, 0.5f).SetEase(Ease::OutBack).OnComplete([] { ... });
 //
@@ -33,6 +33,7 @@
 
 namespace engine {
 
+class Graphic;
 class Transform;
 
 // What a looping tween does when a cycle ends.
@@ -73,6 +74,12 @@ public:
                       bool snapping = false);
     static Tween LocalJump(Transform& target, const Vector3& end, float height, int jumps, float duration,
                            bool snapping = false);
+
+    // ---- user-interface graphics (the graphic is the target) ----
+    // The alpha of a UI image or text, from its current alpha to `alpha`.
+    static Tween Fade(Graphic& target, float alpha, float duration);
+    // The whole colour of a UI graphic, alpha included.
+    static Tween ColorTo(Graphic& target, const Color& end, float duration);
 
     // ---- values through callables; `owner` is the object the callables touch ----
     // The getter is called once, when the start value is captured; the setter once per frame while running.

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -47,6 +48,16 @@ Quaternion MixRotation(const Vector4& a, const Vector4& b, float t) {
     if (t <= 0.0f) return ToQuat(a);
     if (t >= 1.0f) return ToQuat(b);
     return glm::slerp(ToQuat(a), ToQuat(b), t);  // the shorter way round; extrapolates for overshooting eases
+}
+
+constexpr std::uint32_t kPrefetchAhead = 8;
+
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
 }
 
 // Runs game code; an exception is logged and reported as false.
@@ -300,6 +311,8 @@ void TweenRunner::OnTweens() {
     _inPhase = true;
     // Tweens made by callables during the loop are appended, so the loop reaches them after the older ones.
     for (std::uint32_t i = 0; i < _records.size(); ++i) {
+        // The targets are scattered over the heap; asking for one a few records ahead hides most of the wait.
+        if (i + kPrefetchAhead < _records.size()) Prefetch(_records[i + kPrefetchAhead].target);
         Record& r = _records[i];
         if (r.flags & (kDead | kPaused)) continue;
         if (!TargetsAlive(r)) {
@@ -358,37 +371,46 @@ void TweenRunner::Advance(std::uint32_t i, double dt) {
 
 bool TweenRunner::Capture(std::uint32_t i) {
     Record& r = _records[i];
-    auto* tr = static_cast<Transform*>(r.target);
+    // Cast only where the kind says the target is a transform.
+    const auto tr = [&r] { return static_cast<Transform*>(r.target); };
     const bool relative = (r.flags & kRelative) != 0;
     switch (r.kind) {
         case Kind::Position:
         case Kind::Jump:
-            r.start = Vector4(tr->Position(), 0.0f);
+            r.start = Vector4(tr()->Position(), 0.0f);
             break;
         case Kind::LocalPosition:
         case Kind::LocalJump:
-            r.start = Vector4(tr->LocalPosition(), 0.0f);
+            r.start = Vector4(tr()->LocalPosition(), 0.0f);
             break;
         case Kind::Scale:
-            r.start = Vector4(tr->LocalScale(), 0.0f);
+            r.start = Vector4(tr()->LocalScale(), 0.0f);
             break;
         case Kind::Rotation:
         case Kind::LocalRotation: {
-            const Quaternion s = r.kind == Kind::Rotation ? tr->Rotation() : tr->LocalRotation();
+            const Quaternion s = r.kind == Kind::Rotation ? tr()->Rotation() : tr()->LocalRotation();
             r.start = FromQuat(s);
             if (relative) r.end = FromQuat(Quat::Normalize(s * ToQuat(r.end)));
             break;
         }
         case Kind::EulerRotation:
         case Kind::LocalEulerRotation: {
-            const Vector3 s = r.kind == Kind::EulerRotation ? tr->EulerAngles() : tr->LocalEulerAngles();
+            const Vector3 s = r.kind == Kind::EulerRotation ? tr()->EulerAngles() : tr()->LocalEulerAngles();
             r.start = Vector4(s, 0.0f);
             r.end = Vector4(relative ? s + Xyz(r.end) : ShortestEulerTarget(s, Xyz(r.end)), 0.0f);
             break;
         }
         case Kind::RotateBy:
-            r.start = FromQuat(tr->LocalRotation());
+            r.start = FromQuat(tr()->LocalRotation());
             break;
+        case Kind::Alpha:
+            r.start = {static_cast<Graphic*>(r.target)->color.a, 0.0f, 0.0f, 0.0f};
+            break;
+        case Kind::GraphicColor: {
+            const engine::Color& c = static_cast<Graphic*>(r.target)->color;
+            r.start = {c.r, c.g, c.b, c.a};
+            break;
+        }
         case Kind::Float:
         case Kind::Color: {
             const std::uint32_t slot = r.slot;
@@ -421,6 +443,8 @@ bool TweenRunner::Capture(std::uint32_t i) {
             case Kind::Scale:
             case Kind::Jump:
             case Kind::LocalJump:
+            case Kind::Alpha:
+            case Kind::GraphicColor:
             case Kind::Float:
             case Kind::Color:
                 done.end += done.start;
@@ -437,32 +461,34 @@ bool TweenRunner::Capture(std::uint32_t i) {
 
 bool TweenRunner::Apply(std::uint32_t i, float e) {
     Record& r = _records[i];
-    auto* tr = static_cast<Transform*>(r.target);
+    // Cast only where the kind says the target is a transform.
+    const auto tr = [&r] { return static_cast<Transform*>(r.target); };
     const bool snap = (r.flags & kSnapping) != 0;
     switch (r.kind) {
         case Kind::Position:
-            tr->SetPosition(SnapIf(Mix3(r.start, r.end, e), snap));
+            tr()->SetPosition(SnapIf(Mix3(r.start, r.end, e), snap));
             return true;
         case Kind::LocalPosition:
-            tr->SetLocalPosition(SnapIf(Mix3(r.start, r.end, e), snap));
+            tr()->SetLocalPosition(SnapIf(Mix3(r.start, r.end, e), snap));
             return true;
         case Kind::Scale:
-            tr->SetLocalScale(SnapIf(Mix3(r.start, r.end, e), snap));
+            tr()->SetLocalScale(SnapIf(Mix3(r.start, r.end, e), snap));
             return true;
         case Kind::Rotation:
-            tr->SetRotation(MixRotation(r.start, r.end, e));
+            tr()->SetRotation(MixRotation(r.start, r.end, e));
             return true;
         case Kind::LocalRotation:
-            tr->SetLocalRotation(MixRotation(r.start, r.end, e));
+            tr()->SetLocalRotation(MixRotation(r.start, r.end, e));
             return true;
         case Kind::EulerRotation:
-            tr->SetRotation(Quat::Euler(Mix3(r.start, r.end, e)));
+            tr()->SetRotation(Quat::Euler(Mix3(r.start, r.end, e)));
             return true;
         case Kind::LocalEulerRotation:
-            tr->SetLocalEulerAngles(Mix3(r.start, r.end, e));
+            tr()->SetLocalEulerAngles(Mix3(r.start, r.end, e));
             return true;
         case Kind::RotateBy:
-            tr->SetLocalRotation(e <= 0.0f ? ToQuat(r.start) : ToQuat(r.start) * Quat::Euler(Xyz(r.end) * e));
+            tr()->SetLocalRotation(e <= 0.0f ? ToQuat(r.start)
+                                             : ToQuat(r.start) * Quat::Euler(Xyz(r.end) * e));
             return true;
         case Kind::Jump:
         case Kind::LocalJump: {
@@ -473,9 +499,17 @@ bool TweenRunner::Apply(std::uint32_t i, float e) {
             p.y += 4.0f * r.height * f * (1.0f - f);
             p = SnapIf(p, snap);
             if (r.kind == Kind::Jump)
-                tr->SetPosition(p);
+                tr()->SetPosition(p);
             else
-                tr->SetLocalPosition(p);
+                tr()->SetLocalPosition(p);
+            return true;
+        }
+        case Kind::Alpha:
+            static_cast<Graphic*>(r.target)->color.a = Mix1(r.start.x, r.end.x, e);
+            return true;
+        case Kind::GraphicColor: {
+            const Vector4 v = r.start * (1.0f - e) + r.end * e;
+            static_cast<Graphic*>(r.target)->color = engine::Color(v.x, v.y, v.z, v.w);
             return true;
         }
         case Kind::Float:

@@ -33,6 +33,8 @@ public:
         Scale,
         Jump,
         LocalJump,
+        Alpha,
+        GraphicColor,
         Float,
         Color,
         Call,
@@ -48,7 +50,8 @@ public:
     // The runner of the current World if it has one.
     static TweenRunner* Find() { return s_current; }
 
-    // A new tween of `kind` on `target` (a Transform for the transform kinds, else the owner or nullptr).
+    // A new tween of `kind` on `target` (a Transform for the transform kinds, a Graphic for Alpha and
+    // GraphicColor, else the owner or nullptr).
     // `end` holds the end value: xyz for vectors and Euler angles, a quaternion as (x, y, z, w), a colour as
     // (r, g, b, a), a float in x.
     Tween Make(Kind kind, const Object* target, const Vector4& end, float duration);

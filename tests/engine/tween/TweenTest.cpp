@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -26,7 +27,7 @@ public:
     }
 };
 
-// Stands in for a UI image: a colour that a fade changes.
+// A component with a colour of its own, reached through the callables of FloatTo and ColorTo.
 class FakeImage : public Component {
 public:
     Color color{0, 0, 0, 0};
@@ -37,11 +38,6 @@ protected:
     Transform& NewTransform(const char* name = "target") { return GameObject::Create(name).transform(); }
     float X(const Transform& t) const { return t.LocalPosition().x; }
 };
-
-// A tween made before frame 1 begins in frame 1; `frames` more frames of 1/60 s cover `frames`/60 seconds.
-constexpr float Sixtieths(int frames) {
-    return static_cast<float>(frames) / 60.0f;
-}
 
 }  // namespace
 
@@ -343,6 +339,8 @@ TEST_F(Tweens, ATweenWhoseTargetOrOwnerIsDestroyedIsKilledWithoutItsCallback) {
     GameObject& holder = GameObject::Create("holder");
     FakeImage& image = holder.AddComponent<FakeImage>();
     GameObject& station = GameObject::Create("station");
+    GameObject& icon = GameObject::Create("icon");
+    Image& iconImage = icon.AddComponent<Image>();
     Transform& free = NewTransform("free");
     int callbacks = 0, sets = 0;
     Tween move = Tween::Jump(mover.transform(), {0, 0, 5}, 1.0f, 1, 1.0f).OnComplete([&] { ++callbacks; });
@@ -354,19 +352,21 @@ TEST_F(Tweens, ATweenWhoseTargetOrOwnerIsDestroyedIsKilledWithoutItsCallback) {
                      },
                      1.0f, 1.0f)
                      .OnComplete([&] { ++callbacks; });
+    Tween iconFade = Tween::Fade(iconImage, 0.0f, 1.0f).OnComplete([&] { ++callbacks; });
     Tween call = Tween::DelayedCall(0.5f, [&] { ++callbacks; }).SetOwner(station);
     Tween owned = Tween::LocalMove(free, {1, 0, 0}, 1.0f).SetOwner(station).OnComplete([&] { ++callbacks; });
     Frames(10);
     Destroy(mover);
     Destroy(holder);
     Destroy(station);
+    Destroy(icon);
     const int setsBefore = sets;
     Frames(1);  // the objects go at the end of this frame; the tweens see it in the next one
     EXPECT_EQ(sets, setsBefore + 1);
     Frames(100);
     EXPECT_EQ(sets, setsBefore + 1);
     EXPECT_EQ(callbacks, 0);
-    for (const Tween& t : {move, fade, call, owned})
+    for (const Tween& t : {move, fade, iconFade, call, owned})
         EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(Tween::ActiveCount(), 0u);
 }
@@ -405,6 +405,33 @@ TEST_F(Tweens, FloatAndColourTweensGoThroughTheirCallablesWithTheDefaultEase) {
     EXPECT_NEAR(image.color.a, 0.4f, 1e-5);
     Frames(15);
     EXPECT_EQ(image.color, Color(1.0f, 0.6f, 0.2f, 0.0f));
+}
+
+TEST_F(Tweens, UiGraphicsFadeTheirAlphaAndTheirColour) {
+    Image& image = GameObject::Create("shield").AddComponent<Image>();
+    image.color = {0, 0, 0, 0};
+    bool faded = false;
+    // The shield's fade: from the current alpha, with the default ease; the colour stays.
+    Tween::Fade(image, 0.8f, 0.5f).OnComplete([&] { faded = true; });
+    Frames(1 + 15);
+    EXPECT_NEAR(image.Alpha(), 0.8f * 0.75f, 1e-5);
+    Frames(14);
+    EXPECT_FALSE(faded);
+    image.color.r = 0.5f;  // a fade writes the alpha alone
+    Frames(1);
+    EXPECT_TRUE(faded);
+    EXPECT_EQ(image.color, Color(0.5f, 0, 0, 0.8f));
+
+    Tween::Fade(image, -0.3f, 0.5f).SetRelative().SetEase(Ease::Linear);
+    Tween::ColorTo(image, Color(1, 1, 1, 1), 0.5f).SetEase(Ease::Linear).SetDelay(0.5f);
+    Frames(1 + 30);
+    EXPECT_NEAR(image.Alpha(), 0.5f, 1e-5);
+    Frames(15);
+    EXPECT_NEAR(image.color.r, 0.75f, 1e-5);
+    EXPECT_NEAR(image.color.g, 0.5f, 1e-5);
+    EXPECT_NEAR(image.color.a, 0.75f, 1e-5);
+    Frames(15);
+    EXPECT_EQ(image.color, Color(1, 1, 1, 1));
 }
 
 TEST_F(Tweens, RelativeEndValuesAddToTheStart) {
