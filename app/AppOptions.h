@@ -13,12 +13,12 @@ namespace app {
 
 struct AppOptions {
     bool headless = false;
-    int frames = -1;       // stop after this many frames (-1: no limit)
-    double seconds = -1;   // or after this much game time
+    int frames = -1;      // stop after this many frames (-1: no limit)
+    double seconds = -1;  // or after this much game time
     std::string screenshotsDir;
     double everySeconds = 1.0;
-    std::string dataDir;   // empty: the user's data folder
-    std::string assetsDir; // empty: the assets the build was made with
+    std::string dataDir;                // empty: the user's data folder
+    std::string assetsDir;              // empty: the assets the build was made with
     std::vector<std::string> settings;  // "key=value", applied after settings.conf
     std::vector<std::string> command;   // a subcommand and its arguments ("save", "show", ...)
     bool help = false;

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
 
     // Settings: the data folder's settings.conf, then the command line's --set, which wins.
     if (!engine::Settings::LoadFile((dataDir / "settings.conf").string(), error)) engine::Log::Warning(error);
-    for (const std::string& assignment : options->settings) engine::Settings::SetFromAssignment(assignment);
+    for (const std::string& assignment : options->settings)
+        engine::Settings::SetFromAssignment(assignment);
 
     engine::WorldSettings ws;
     ws.persistentDataPath = dataDir.string();
@@ -60,14 +61,16 @@ int main(int argc, char** argv) {
 
     const bool headless = options->headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
     if (!headless) engine::Log::Warning("[app] no window yet: running headless");
-    if (!options->screenshotsDir.empty()) engine::Log::Warning("[app] screenshots need the renderer; none taken");
+    if (!options->screenshotsDir.empty())
+        engine::Log::Warning("[app] screenshots need the renderer; none taken");
 
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
 
     // Headless, the game clock steps at the target frame rate, so N seconds of run are N seconds of play.
     long frame = 0;
     for (;;) {
-        const int fps = engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate() : 60;
+        const int fps =
+            engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate() : 60;
         if (options->frames >= 0 && frame >= options->frames) break;
         if (options->seconds >= 0 && engine::Time::GameTime() >= options->seconds) break;
         if (world.QuitRequested()) break;

@@ -5,7 +5,11 @@
 
 #include "engine/io/SceneFile.h"
 #include "game/gameplay/Gameplay.h"
+#include "game/scenes/SamplePopup.h"
+#include "game/scenes/SampleScene.h"
 #include "game/scenes/SceneManager.h"
+
+#include <filesystem>
 #include "support/GameWorld.h"
 
 using namespace Pelorin;
@@ -38,4 +42,53 @@ TEST_F(BootScene, LoadsGameplayThroughTheManagerWithoutErrors) {
     EXPECT_EQ(world->FindScene("Gameplay"), nullptr) << "the emptied engine scene is unloaded";
     EXPECT_LE(sm->QueuedRequests(), 2u) << "the repeated requests do not pile up";
     EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty()) << log.Lines(engine::LogLevel::Error).front();
+}
+
+TEST_F(BootScene, EveryShippedSceneFileBuilds) {
+    const std::filesystem::path folder = std::filesystem::path(JOBRUNNER_TEST_ASSETS_DIR) / "scenes";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (!name.ends_with(".scene.json")) continue;
+        name.resize(name.size() - std::string_view(".scene.json").size());
+        engine::Scene& into = world->CreateScene("probe-" + name);
+        std::string error;
+        EXPECT_TRUE(engine::SceneFile(JOBRUNNER_TEST_ASSETS_DIR).Build(name, into, error)) << error;
+        ++files;
+    }
+    EXPECT_GE(files, 5);
+}
+
+TEST_F(BootScene, TheSampleSceneStacksAFlyingAndAPoppingPopupByItsButtons) {
+    engine::LogCapture log;
+    ASSERT_NE(world->LoadScene("GameManager"), nullptr);
+    SceneManager* sm = SceneManager::Instance();
+    // The boot component asks for the gameplay scene every frame, and each frame in which the manager is busy
+    // leaves one more of those requests waiting; later requests wait behind them.
+    auto until = [&](auto done) {
+        for (int i = 0; i < 1000 && !done(); ++i)
+            Frames(1);
+        return done();
+    };
+    sm->OpenScene(SceneID::Sample);
+    ASSERT_TRUE(until([&] { return sm->GetLoadedScene(SceneID::Sample) != nullptr; }));
+    auto* sample = dynamic_cast<SampleScene*>(sm->GetLoadedScene(SceneID::Sample));
+    ASSERT_NE(sample, nullptr);
+
+    sample->flyingPopupButton->Press();
+    ASSERT_TRUE(until([&] { return sm->VisiblePopups().size() == 1 && !sm->Busy(); }));
+    auto* flying = dynamic_cast<SamplePopup*>(sm->GetLoadedScene(SceneID::SamplePopupFlying));
+    ASSERT_NE(flying, nullptr);
+    EXPECT_EQ(flying->transform().Find("Panel")->LocalPosition(), engine::Vector3(0, 0, 0)) << "it flew in";
+
+    flying->openButton->Press();
+    ASSERT_TRUE(until([&] { return sm->VisiblePopups().size() == 2 && !sm->Busy(); }));
+    EXPECT_EQ(sm->GetLoadedScene(SceneID::SamplePopupPopping)->transform().Find("Panel")->LocalScale(),
+              engine::Vector3(1.0f));
+    EXPECT_TRUE(sm->popupShield->gameObject().ActiveSelf());
+
+    sm->ClosePopups();
+    ASSERT_TRUE(
+        until([&] { return sm->VisiblePopups().empty() && !sm->popupShield->gameObject().ActiveSelf(); }));
+    EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty());
 }
