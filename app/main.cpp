@@ -14,6 +14,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/SceneFile.h"
 #include "game/GameComponents.h"
+#include "game/scenes/SceneManager.h"
 
 namespace {
 
@@ -22,6 +23,24 @@ constexpr const char* kBootScene = "GameManager";
 int Fail(const std::string& message) {
     std::fprintf(stderr, "jobrunner: %s\n", message.c_str());
     return 1;
+}
+
+// Developer settings: "dev.open_scene=Sample" and "dev.open_popup=SamplePopupFlying" open that scene or popup
+// through the manager at start, to try scenes that the game itself never opens.
+void OpenDevScenes() {
+    Pelorin::SceneManager* manager = Pelorin::SceneManager::Instance();
+    for (const char* key : {"dev.open_scene", "dev.open_popup"}) {
+        const auto name = engine::Settings::Find(key);
+        if (!name || name->empty() || !manager) continue;
+        const Pelorin::SceneID id = Pelorin::SceneManager::GetSceneID(*name);
+        if (id == Pelorin::SceneID::END || id == Pelorin::SceneID::GameManager) {
+            engine::Log::Error("[app] ", key, ": '", *name, "' is not a scene the manager can open");
+        } else if (std::string_view(key) == "dev.open_popup") {
+            manager->OpenPopup(id);
+        } else {
+            manager->OpenScene(id);
+        }
+    }
 }
 
 }  // namespace
@@ -65,6 +84,7 @@ int main(int argc, char** argv) {
         engine::Log::Warning("[app] screenshots need the renderer; none taken");
 
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
+    OpenDevScenes();
 
     // Headless, the game clock steps at the target frame rate, so N seconds of run are N seconds of play.
     long frame = 0;
