@@ -2,7 +2,9 @@
 
 #include <openssl/crypto.h>
 
+#include <bit>
 #include <cassert>
+#include <cstring>
 #include <utility>
 
 namespace Pelorin {
@@ -67,6 +69,11 @@ constexpr Word Pack(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint
     return (Word{b0} << 24) | (Word{b1} << 16) | (Word{b2} << 8) | Word{b3};
 }
 
+constexpr Word BigEndian(Word w) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(w);
+    return w;
+}
+
 constexpr Word Rotr(Word w, int shift) {
     return shift == 0 ? w : (w >> shift) | (w << (32 - shift));
 }
@@ -118,15 +125,17 @@ constexpr std::size_t B3(Word w) {
 }
 
 // With Nb = 8 the rows shift left by 0, 1, 3 and 4 columns (not AES's 0, 1, 2, 3).
+#define RIJNDAEL_INLINE [[gnu::always_inline]] inline
+
 template <std::size_t... J>
-inline void EncRound(const State& s, State& t, const Word* rk, std::index_sequence<J...>) {
+RIJNDAEL_INLINE void EncRound(const State& s, State& t, const Word* rk, std::index_sequence<J...>) {
     ((t[J] = Te[0][B0(s[J])] ^ Te[1][B1(s[(J + 1) & 7])] ^ Te[2][B2(s[(J + 3) & 7])] ^
              Te[3][B3(s[(J + 4) & 7])] ^ rk[J]),
      ...);
 }
 
 template <std::size_t... J>
-inline void EncLastRound(const State& s, State& t, const Word* rk, std::index_sequence<J...>) {
+RIJNDAEL_INLINE void EncLastRound(const State& s, State& t, const Word* rk, std::index_sequence<J...>) {
     ((t[J] =
           Pack(Sbox[B0(s[J])], Sbox[B1(s[(J + 1) & 7])], Sbox[B2(s[(J + 3) & 7])], Sbox[B3(s[(J + 4) & 7])]) ^
           rk[J]),
@@ -135,14 +144,14 @@ inline void EncLastRound(const State& s, State& t, const Word* rk, std::index_se
 
 // The inverse shift moves the rows right: column j takes row r from column j - offset.
 template <std::size_t... J>
-inline void DecRound(const State& s, State& t, const Word* rk, std::index_sequence<J...>) {
+RIJNDAEL_INLINE void DecRound(const State& s, State& t, const Word* rk, std::index_sequence<J...>) {
     ((t[J] = Td[0][B0(s[J])] ^ Td[1][B1(s[(J + 7) & 7])] ^ Td[2][B2(s[(J + 5) & 7])] ^
              Td[3][B3(s[(J + 4) & 7])] ^ rk[J]),
      ...);
 }
 
 template <std::size_t... J>
-inline void DecLastRound(const State& s, State& t, const Word* rk, std::index_sequence<J...>) {
+RIJNDAEL_INLINE void DecLastRound(const State& s, State& t, const Word* rk, std::index_sequence<J...>) {
     ((t[J] = Pack(InvSbox[B0(s[J])], InvSbox[B1(s[(J + 7) & 7])], InvSbox[B2(s[(J + 5) & 7])],
                   InvSbox[B3(s[(J + 4) & 7])]) ^
              rk[J]),
@@ -151,10 +160,14 @@ inline void DecLastRound(const State& s, State& t, const Word* rk, std::index_se
 
 constexpr auto Columns = std::make_index_sequence<8>{};
 
+template <std::size_t... J>
+RIJNDAEL_INLINE void XorInto(State& s, const Word* w, std::index_sequence<J...>) {
+    ((s[J] ^= w[J]), ...);
+}
+
 // Rounds 1 to 13 are full rounds, round 14 leaves out MixColumns.
-inline void EncryptState(State& s, const Word* rk) {
-    for (std::size_t j = 0; j < 8; ++j)
-        s[j] ^= rk[j];
+RIJNDAEL_INLINE void EncryptState(State& s, const Word* rk) {
+    XorInto(s, rk, Columns);
     rk += 8;
     State t;
     for (int pair = 0; pair < 6; ++pair) {
@@ -166,9 +179,8 @@ inline void EncryptState(State& s, const Word* rk) {
     EncLastRound(t, s, rk + 8, Columns);
 }
 
-inline void DecryptState(State& s, const Word* rk) {
-    for (std::size_t j = 0; j < 8; ++j)
-        s[j] ^= rk[j];
+RIJNDAEL_INLINE void DecryptState(State& s, const Word* rk) {
+    XorInto(s, rk, Columns);
     rk += 8;
     State t;
     for (int pair = 0; pair < 6; ++pair) {
@@ -180,20 +192,32 @@ inline void DecryptState(State& s, const Word* rk) {
     DecLastRound(t, s, rk + 8, Columns);
 }
 
-inline State Load(const std::uint8_t* in) {
-    State s;
-    for (std::size_t j = 0; j < 8; ++j)
-        s[j] = Pack(in[4 * j], in[4 * j + 1], in[4 * j + 2], in[4 * j + 3]);
-    return s;
+RIJNDAEL_INLINE Word LoadWord(const std::uint8_t* in) {
+    Word w;
+    std::memcpy(&w, in, sizeof(w));
+    return BigEndian(w);
 }
 
-inline void Store(const State& s, std::uint8_t* out) {
-    for (std::size_t j = 0; j < 8; ++j) {
-        out[4 * j] = static_cast<std::uint8_t>(s[j] >> 24);
-        out[4 * j + 1] = static_cast<std::uint8_t>(s[j] >> 16);
-        out[4 * j + 2] = static_cast<std::uint8_t>(s[j] >> 8);
-        out[4 * j + 3] = static_cast<std::uint8_t>(s[j]);
-    }
+RIJNDAEL_INLINE void StoreWord(Word w, std::uint8_t* out) {
+    w = BigEndian(w);
+    std::memcpy(out, &w, sizeof(w));
+}
+
+template <std::size_t... J>
+RIJNDAEL_INLINE State Load(const std::uint8_t* in, std::index_sequence<J...>) {
+    return State{LoadWord(in + 4 * J)...};
+}
+
+template <std::size_t... J>
+RIJNDAEL_INLINE void Store(const State& s, std::uint8_t* out, std::index_sequence<J...>) {
+    (StoreWord(s[J], out + 4 * J), ...);
+}
+
+RIJNDAEL_INLINE State Load(const std::uint8_t* in) {
+    return Load(in, Columns);
+}
+RIJNDAEL_INLINE void Store(const State& s, std::uint8_t* out) {
+    Store(s, out, Columns);
 }
 
 constexpr Word SubWord(Word w) {
@@ -204,6 +228,8 @@ constexpr Word SubWord(Word w) {
 constexpr Word InvMixColumn(Word w) {
     return Td[0][Sbox[B0(w)]] ^ Td[1][Sbox[B1(w)]] ^ Td[2][Sbox[B2(w)]] ^ Td[3][Sbox[B3(w)]];
 }
+
+#undef RIJNDAEL_INLINE
 
 }  // namespace
 
@@ -260,8 +286,7 @@ void Rijndael256::EncryptCbc(std::span<const std::uint8_t, BlockSize> iv,
     std::uint8_t* block = data.data();
     for (std::size_t b = 0; b < blocks; ++b, block += BlockSize) {
         const State plain = Load(block);
-        for (std::size_t j = 0; j < 8; ++j)
-            chain[j] ^= plain[j];
+        XorInto(chain, plain.data(), Columns);
         EncryptState(chain, _encKeys.data());
         Store(chain, block);
     }
@@ -277,8 +302,7 @@ void Rijndael256::DecryptCbc(std::span<const std::uint8_t, BlockSize> iv,
         const State cipher = Load(block);
         State s = cipher;
         DecryptState(s, _decKeys.data());
-        for (std::size_t j = 0; j < 8; ++j)
-            s[j] ^= previous[j];
+        XorInto(s, previous.data(), Columns);
         Store(s, block);
         previous = cipher;
     }
