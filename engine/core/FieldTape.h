@@ -22,19 +22,11 @@ public:
 
     // Records every field of `source` (the visitor walks it with VisitFields).
     template <class T>
-    static FieldTape Record(T& source) {
-        FieldTape tape;
-        Recorder rec(tape);
-        source.VisitFields(rec);
-        return tape;
-    }
+    static FieldTape Record(T& source);
     // Plays the tape into `target`, which must be of the type the tape was recorded from. `remap` may swap a
     // referenced object for another (return the object itself to keep it).
     template <class T>
-    void Play(T& target, const std::function<Object*(Object*)>& remap = {}) const {
-        Player player(*this, remap);
-        target.VisitFields(player);
-    }
+    void Play(T& target, const std::function<Object*(Object*)>& remap = {}) const;
 
     const std::vector<Value>& Values() const { return _values; }
 
@@ -110,5 +102,20 @@ private:
     const std::function<Object*(Object*)>& _remap;
     std::size_t _next = 0;
 };
+
+// Defined after the nested classes, which must be complete here.
+template <class T>
+FieldTape FieldTape::Record(T& source) {
+    FieldTape tape;
+    Recorder rec(tape);
+    source.VisitFields(rec);
+    return tape;
+}
+
+template <class T>
+void FieldTape::Play(T& target, const std::function<Object*(Object*)>& remap) const {
+    Player player(*this, remap);
+    target.VisitFields(player);
+}
 
 }  // namespace engine

@@ -8,6 +8,9 @@ namespace engine {
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    // Phase 2, once per frame after input and time are current and before any fixed step or Update: routing
+    // this frame's touches (the UI event system) happens here, so every component sees it in the same frame.
+    virtual void OnInput() {}
     // Phase 3, once per fixed step after FixedUpdate (physics steps and trigger contacts here).
     virtual void OnFixedStep(float /*fixedDeltaTime*/) {}
     // Phase 7: timed sequences whose waits are over.

@@ -26,6 +26,12 @@ void Guarded(Component& c, const char* hook, Fn&& fn) {
     }
 }
 
+// By index: a hook may make a new subsystem on first use (GetSubsystem), which would invalidate iterators.
+template <class Fn>
+void EachSubsystem(std::vector<std::unique_ptr<Subsystem>>& list, Fn&& fn) {
+    for (std::size_t i = 0; i < list.size(); ++i) fn(*list[i]);
+}
+
 std::uint64_t Key(ObjectId id) { return (static_cast<std::uint64_t>(id.index) << 32) | id.generation; }
 
 }  // namespace
@@ -38,7 +44,7 @@ World::World(WorldSettings settings) : _settings(std::move(settings)) {
 
 World::~World() {
     _shuttingDown = true;
-    for (auto& s : _subsystems) s->OnShutdown();
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnShutdown(); });
     // Destroy everything with its hooks, as at the end of a frame; hooks may queue more.
     for (int guard = 0; guard < 16 && !_objects.empty(); ++guard) {
         for (auto& scene : _scenes)
@@ -69,14 +75,15 @@ void World::Frame(double realDeltaSeconds) {
     ++_time.frameCount;
     _input.BeginFrame(_input.Feed());                                      // 1
     AdvanceTime(realDeltaSeconds);                                         // 2
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnInput(); });         // 2 (UI routing)
     RunFixedSteps();                                                       // 3
     ProcessLoads();                                                        // 4
     RunStarts();                                                           // 5
     RunUpdates(_updateList, Component::kRunUpdate, &Component::Update);    // 6
-    for (auto& s : _subsystems) s->OnSequences();                          // 7
-    for (auto& s : _subsystems) s->OnTweens();                             // 8
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnSequences(); });     // 7
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnTweens(); });        // 8
     RunUpdates(_lateUpdateList, Component::kRunLateUpdate, &Component::LateUpdate);  // 9
-    for (auto& s : _subsystems) s->OnRender();                             // 10
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnRender(); });        // 10
     EndOfFrame();                                                          // 11
 }
 
@@ -106,7 +113,7 @@ void World::RunFixedSteps() {
         _time.fixedTime += step;
         _time.inFixedStep = true;
         RunUpdates(_fixedUpdateList, Component::kRunFixedUpdate, &Component::FixedUpdate);
-        for (auto& s : _subsystems) s->OnFixedStep(_time.fixedDeltaTime);
+        EachSubsystem(_subsystems, [&](Subsystem& s) { s.OnFixedStep(_time.fixedDeltaTime); });
         _time.inFixedStep = false;
     }
     if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
@@ -172,7 +179,7 @@ void World::EndOfFrame() {
         ProcessUnloads();
     }
     if (_listsDirty) CompactLists();
-    for (auto& s : _subsystems) s->OnEndOfFrame();
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnEndOfFrame(); });
 }
 
 // ---- objects ----
@@ -297,12 +304,16 @@ void World::DestroyNow(std::vector<Object*>& targets) {
         if (owner._dying) continue;
         std::erase_if(owner._components, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
+    // Detach the trees: from their parents, and from their scenes' root lists in one pass per scene.
+    std::vector<Scene*> scenes;
     for (GameObject* root : roots) {
-        if (Transform* parent = root->_transform._parent)
+        if (Transform* parent = root->_transform._parent) {
             std::erase(parent->_children, &root->_transform);
-        else
-            RemoveRoot(*root);
+        } else if (std::find(scenes.begin(), scenes.end(), root->_scene) == scenes.end()) {
+            scenes.push_back(root->_scene);
+        }
     }
+    for (Scene* scene : scenes) std::erase_if(scene->_roots, [](GameObject* g) { return g->_dying; });
     for (GameObject* go : objects) {
         const std::size_t index = go->_worldIndex;
         assert(_objects[index].get() == go);
@@ -331,7 +342,10 @@ GameObject& World::Clone(const GameObject& original, Transform* parent) {
     std::unordered_map<std::uint64_t, Object*> remap;
     GameObject* root = nullptr;
     ++_suspendHooks;
-    CloneTree(original, parent, scene, pairs, remap, root);
+    // The copy is built detached and attached at the end, so cloning an object under itself (or under one of
+    // its own children) copies the tree as it was, not the copy being built.
+    CloneTree(original, nullptr, scene, pairs, remap, root);
+    if (parent) root->_transform.SetParent(parent, false);
     root->SetName(original.Name() + "(Clone)");
     // References into the cloned tree point at the clones; all others stay as they were.
     auto mapper = [&](Object* o) -> Object* {

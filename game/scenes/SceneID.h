@@ -10,7 +10,11 @@ namespace Pelorin {
 enum class SceneID : std::int32_t {
     GameManager = 0,  // the boot scene with the long-lived services; never opened through the scene manager
     Gameplay = 1,
-    END = 2,  // number of scenes; as a CloseScene argument: the topmost visible scene
+    // Samples a newcomer can open to try scenes and stacked popups.
+    Sample = 2,
+    SamplePopupFlying = 3,
+    SamplePopupPopping = 4,
+    END = 5,  // number of scenes; as a CloseScene argument: the topmost visible scene
 };
 
 enum class SceneOpenType : std::int32_t {
@@ -23,7 +27,9 @@ enum class SceneOpenType : std::int32_t {
 template <>
 struct engine::EnumNames<Pelorin::SceneID> {
     static std::span<const EnumEntry> Entries() {
-        static constexpr EnumEntry entries[] = {{0, "GameManager"}, {1, "Gameplay"}, {2, "END"}};
+        static constexpr EnumEntry entries[] = {{0, "GameManager"},       {1, "Gameplay"},
+                                                 {2, "Sample"},            {3, "SamplePopupFlying"},
+                                                 {4, "SamplePopupPopping"}, {5, "END"}};
         return entries;
     }
 };

@@ -10,7 +10,8 @@ namespace Pelorin {
 
 class SceneNames {
 public:
-    static inline const std::array<std::string, 2> ScenesNameArray = {"GameManager", "Gameplay"};
+    static inline const std::array<std::string, static_cast<std::size_t>(SceneID::END)> ScenesNameArray = {
+        "GameManager", "Gameplay", "Sample", "SamplePopupFlying", "SamplePopupPopping"};
     static inline const std::string INVALID_SCENE = "InvalidScene";
 
     // The loadable name of a scene: ids 1 up to the table's end. The boot scene (id 0), END and anything

@@ -260,6 +260,21 @@ TEST_F(ObjectModel, CloneHooksRunAfterTheWholeTreeIsBuilt) {
     EXPECT_EQ(&clone.GetScene(), &original.GetScene());
 }
 
+TEST_F(ObjectModel, CloningUnderItselfOrItsChildCopiesTheTreeAsItWas) {
+    GameObject& original = GameObject::Create("original");
+    GameObject& child = GameObject::Create("child");
+    child.transform().SetParent(&original.transform());
+
+    GameObject& underSelf = Instantiate(original, &original.transform());
+    EXPECT_EQ(underSelf.transform().ChildCount(), 1u) << "only the child that was there is copied";
+    EXPECT_EQ(original.transform().ChildCount(), 2u);
+
+    GameObject& underChild = Instantiate(original, &child.transform());
+    EXPECT_EQ(underChild.transform().ChildCount(), 2u) << "the child and the first copy";
+    EXPECT_EQ(underChild.transform().GetChild(1).ChildCount(), 1u);
+    EXPECT_EQ(child.transform().ChildCount(), 1u);
+}
+
 TEST_F(ObjectModel, ParentingUnderAnotherSceneMovesTheSubtree) {
     Scene& first = world->ActiveScene();
     Scene& second = world->CreateScene("second");

@@ -1,0 +1,27 @@
+// Asset names ("GameSetting", "Sound/jump", "Gameplay") turned into files under a folder of the assets, in a
+// way that can never reach outside that folder. Resources and scene files both go through here.
+// Depends on Status.h.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string_view>
+
+#include "engine/io/Status.h"
+
+namespace engine {
+
+class AssetPath {
+public:
+    // A name is one or more segments joined by '/'; no segment is empty, "." or "..", and the name holds no
+    // backslash or NUL (so it is never absolute). Fails with a message that says what is wrong.
+    static Status CheckName(std::string_view name);
+
+    // The first existing file `folder/<name><suffix>`, trying the suffixes in order (none: the name as is).
+    // Refuses bad names, and files that lie outside `folder` once symbolic links are followed. NotFound()
+    // when none of the candidates exists. The path is returned as joined (not resolved), for messages.
+    static Result<std::filesystem::path> Resolve(const std::filesystem::path& folder, std::string_view name,
+                                                 std::initializer_list<std::string_view> suffixes);
+};
+
+}  // namespace engine

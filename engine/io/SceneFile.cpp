@@ -1,0 +1,279 @@
+#include "engine/io/SceneFile.h"
+
+#include <exception>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/AssetPath.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/JsonFieldReader.h"
+#include "engine/io/JsonValues.h"
+
+namespace engine {
+
+namespace {
+
+using json::Json;
+using json::JsonFieldReader;
+
+// Deeper trees than this are refused rather than risking the stack in the build and in the World's walks.
+constexpr int MaxDepth = 256;
+constexpr int MaxLayer = 31;
+
+// The shape of a file, read with the same reader as component fields; "key" in messages.
+struct FileKeys {
+    void VisitFields(FieldVisitor&) {}
+};
+constexpr std::string_view FileOtherKeys[] = {"objects"};
+
+struct ObjectKeys {
+    std::string name;
+    bool active = true;
+    std::int32_t layer = 0;
+    void VisitFields(FieldVisitor& v) {
+        v("name", name);
+        v("active", active);
+        v("layer", layer);
+    }
+};
+constexpr std::string_view ObjectOtherKeys[] = {"transform", "components", "children"};
+
+struct TransformKeys {
+    Vector3 position{0.0f};
+    Vector3 rotation{0.0f};
+    Vector3 scale{1.0f};
+    void VisitFields(FieldVisitor& v) {
+        v("position", position);
+        v("rotation", rotation);
+        v("scale", scale);
+    }
+};
+
+struct ComponentKeys {
+    std::string type;
+    bool enabled = true;
+    void VisitFields(FieldVisitor& v) {
+        v("type", type);
+        v("enabled", enabled);
+    }
+};
+constexpr std::string_view ComponentOtherKeys[] = {"fields"};
+
+JsonFieldReader::Options ShapeOptions(std::span<const std::string_view> other = {}) {
+    JsonFieldReader::Options o;
+    o.rejectUnknownMembers = true;
+    o.otherMembers = other;
+    o.noun = "key";
+    return o;
+}
+
+// Reads the keys of a part of the file into `keys`; on failure `error` is the message after `context`.
+template <class Keys>
+bool ReadShape(const Json& value, Keys& keys, JsonFieldReader::Options options, const std::string& context,
+               std::string& error) {
+    JsonFieldReader reader(value, options);
+    keys.VisitFields(reader);
+    if (reader.Finish()) return true;
+    error = reader.ErrorIn(context);
+    return false;
+}
+
+class Builder final : public json::ReferenceResolver {
+public:
+    Builder(Scene& scene, std::string_view label) : _scene(scene), _label(label) {}
+
+    bool Run(const Json& root, std::string& error) {
+        const bool ok = Objects(root) && ApplyFields();
+        if (!ok) error = "scene file '" + _label + "': " + _error;
+        return ok;
+    }
+
+    bool Resolve(std::string_view path, RefSlot& ref, std::string& error) override {
+        const auto it = _byPath.find(std::string(path));
+        if (it == _byPath.end()) {
+            error = "reference path '" + std::string(path) + "' names no object in the scene";
+            return false;
+        }
+        if (ref.AssignFrom(*it->second)) return true;
+        error = "object '" + std::string(path) + "' has no component of type '" + ref.TypeName() + "'";
+        return false;
+    }
+
+private:
+    struct Pending {
+        Component* component;
+        const Json* fields;  // nullptr: none given
+        std::string objectPath;
+    };
+
+    bool Fail(std::string message) {
+        _error = std::move(message);
+        return false;
+    }
+
+    bool Objects(const Json& root) {
+        if (!root.is_object())
+            return Fail("expected an object {\"objects\": [...]} at the top, got " +
+                        std::string(json::Describe(root)));
+        FileKeys keys;
+        std::string error;
+        if (!ReadShape(root, keys, ShapeOptions(FileOtherKeys), "the top", error)) return Fail(error);
+        const auto objects = root.find("objects");
+        if (objects == root.end())
+            return Fail("no \"objects\" at the top (an empty scene is {\"objects\": []})");
+        return ObjectList(*objects, nullptr, {}, "\"objects\"", 0);
+    }
+
+    bool ObjectList(const Json& list, Transform* parent, const std::string& parentPath,
+                    const std::string& where, int depth) {
+        if (!list.is_array())
+            return Fail(where + ": expected an array of objects, got " + std::string(json::Describe(list)));
+        if (depth >= MaxDepth)
+            return Fail(where + ": objects nest deeper than " + std::to_string(MaxDepth) + " levels");
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!Object(list[i], parent, parentPath, where + "[" + std::to_string(i) + "]", depth))
+                return false;
+        return true;
+    }
+
+    bool Object(const Json& entry, Transform* parent, const std::string& parentPath, const std::string& where,
+                int depth) {
+        if (!entry.is_object())
+            return Fail(where + ": expected an object, got " + std::string(json::Describe(entry)));
+        if (!entry.contains("name")) return Fail(where + ": missing \"name\"");
+        ObjectKeys keys;
+        JsonFieldReader reader(entry, ShapeOptions(ObjectOtherKeys));
+        keys.VisitFields(reader);
+        const std::string path = parentPath.empty() ? keys.name : parentPath + "/" + keys.name;
+        const std::string at = keys.name.empty() ? where : "object '" + path + "'";
+        if (!reader.Finish()) return Fail(reader.ErrorIn(at));
+        if (keys.name.empty()) return Fail(where + ": \"name\" is empty");
+        if (keys.name.find('/') != std::string::npos)
+            return Fail(at + ": the name '" + keys.name +
+                        "' holds a '/', which reference paths use between names");
+        if (keys.layer < 0 || keys.layer > MaxLayer)
+            return Fail(at + ", key 'layer': expected 0 to " + std::to_string(MaxLayer) + ", got " +
+                        std::to_string(keys.layer));
+
+        GameObject& go = GameObject::Create(keys.name, &_scene);
+        if (parent) go.transform().SetParent(parent);
+        go.SetLayer(keys.layer);
+        if (!keys.active) go.SetActive(false);
+        _byPath.emplace(path, &go);
+
+        if (const auto t = entry.find("transform"); t != entry.end()) {
+            TransformKeys placement;
+            std::string error;
+            if (!ReadShape(*t, placement, ShapeOptions(), at + ", transform", error)) return Fail(error);
+            Transform& tr = go.transform();
+            tr.SetLocalPosition(placement.position);
+            tr.SetLocalEulerAngles(placement.rotation);
+            tr.SetLocalScale(placement.scale);
+        }
+        if (const auto c = entry.find("components"); c != entry.end() && !Components(*c, go, path, at))
+            return false;
+        if (const auto ch = entry.find("children"); ch != entry.end())
+            return ObjectList(*ch, &go.transform(), path, at + ", \"children\"", depth + 1);
+        return true;
+    }
+
+    bool Components(const Json& list, GameObject& go, const std::string& path, const std::string& at) {
+        if (!list.is_array())
+            return Fail(at + ": \"components\": expected an array, got " + std::string(json::Describe(list)));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& entry = list[i];
+            const std::string where = at + ", component [" + std::to_string(i) + "]";
+            if (!entry.is_object())
+                return Fail(where + ": expected an object, got " + std::string(json::Describe(entry)));
+            if (!entry.contains("type")) return Fail(where + ": missing \"type\"");
+            ComponentKeys keys;
+            std::string error;
+            if (!ReadShape(entry, keys, ShapeOptions(ComponentOtherKeys), where, error)) return Fail(error);
+            const ComponentType* type = ComponentRegistry::Find(keys.type);
+            if (!type || !type->create) {
+                const std::string names = ComponentRegistry::RegisteredNames();
+                return Fail(
+                    at + ": unknown component type '" + keys.type + "' (" +
+                    (names.empty() ? std::string("no types are registered") : "registered: " + names) + ")");
+            }
+            Component* component = go.AddComponent(*type);
+            if (!component) return Fail(at + ": component type '" + keys.type + "' could not be made");
+            if (!keys.enabled) component->SetEnabled(false);
+            const Json* fields = nullptr;
+            if (const auto f = entry.find("fields"); f != entry.end() && !f->is_null()) {
+                if (!f->is_object())
+                    return Fail(at + ", component '" + keys.type + "': \"fields\": expected an object, got " +
+                                std::string(json::Describe(*f)));
+                fields = &*f;
+            }
+            _pending.push_back({component, fields, path});
+        }
+        return true;
+    }
+
+    bool ApplyFields() {
+        for (const Pending& p : _pending) {
+            if (!p.fields) continue;
+            JsonFieldReader::Options options;
+            options.rejectUnknownMembers = true;
+            options.references = this;
+            options.owner = p.component->TypeName();
+            JsonFieldReader reader(*p.fields, options);
+            p.component->VisitFields(reader);
+            if (!reader.Finish())
+                return Fail(reader.ErrorIn("object '" + p.objectPath + "', component '" +
+                                           p.component->TypeName() + "'"));
+        }
+        // Every field is in place before any OnValidate, so a component may look at the ones it references.
+        for (const Pending& p : _pending) {
+            try {
+                p.component->OnValidate();
+            } catch (const std::exception& e) {
+                Log::Error("[scene] ", p.component->TypeName(), " on '", p.objectPath,
+                           "' threw in OnValidate: ", e.what());
+            }
+        }
+        return true;
+    }
+
+    Scene& _scene;
+    std::string _label;
+    std::string _error;
+    std::unordered_map<std::string, GameObject*> _byPath;
+    std::vector<Pending> _pending;
+};
+
+}  // namespace
+
+SceneFile::SceneFile(std::filesystem::path assetsPath) : _assetsPath(std::move(assetsPath)) {}
+
+bool SceneFile::Build(std::string_view name, Scene& into, std::string& error) {
+    const std::filesystem::path assets =
+        _assetsPath.empty() ? std::filesystem::path(World::Current().Settings().assetsPath) : _assetsPath;
+    Result<std::filesystem::path> path = AssetPath::Resolve(assets / FolderName, name, {Extension});
+    if (!path) {
+        error = "scene '" + std::string(name) + "': " + path.Error();
+        return false;
+    }
+    Result<std::string> text = ReadFile(path.Value());
+    if (!text) {
+        error = "scene file '" + path.Value().string() + "': " + text.Error();
+        return false;
+    }
+    return BuildFromText(text.Value(), path.Value().string(), into, error);
+}
+
+bool SceneFile::BuildFromText(std::string_view text, std::string_view label, Scene& into,
+                              std::string& error) {
+    Result<Json> parsed = json::Parse(text);
+    if (!parsed) {
+        error = "scene file '" + std::string(label) + "': " + parsed.Error();
+        return false;
+    }
+    Builder builder(into, label);
+    return builder.Run(parsed.Value(), error);
+}
+
+}  // namespace engine

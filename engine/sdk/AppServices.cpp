@@ -1,0 +1,37 @@
+#include "engine/sdk/AppServices.h"
+
+#include "engine/core/Settings.h"
+
+namespace engine::sdk {
+
+LocalAppServices::~LocalAppServices() {
+    std::lock_guard lock(_mutex);
+    for (std::thread& t : _workers)
+        if (t.joinable()) t.join();
+}
+
+void LocalAppServices::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+    const auto status = static_cast<DependencyStatus>(Settings::GetInt("sdk.app_services_status", 0));
+    std::lock_guard lock(_mutex);
+    _workers.emplace_back([status, done = std::move(done)] {
+        if (done) done(status);
+    });
+}
+
+void FakeAppServices::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+    ++_calls;
+    _done = std::move(done);
+}
+
+void FakeAppServices::Complete(DependencyStatus status) {
+    auto done = std::move(_done);
+    _done = nullptr;
+    if (done) done(status);
+}
+
+void FakeAppServices::CompleteOnWorker(DependencyStatus status) {
+    std::thread worker([this, status] { Complete(status); });
+    worker.join();
+}
+
+}  // namespace engine::sdk

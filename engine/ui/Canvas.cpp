@@ -1,0 +1,130 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+namespace {
+
+// The enabled canvases of a World, in the order they were enabled.
+struct CanvasRegistry final : Subsystem {
+    std::vector<Canvas*> canvases;
+};
+
+bool ReferenceOn(Vector2 r) {
+    return r.x > 0.0f && r.y > 0.0f;
+}
+
+// Position of an object in the hierarchy as a sortable path: scene, then sibling indices from the root down.
+std::vector<std::size_t> HierarchyKey(const GameObject& go) {
+    std::vector<std::size_t> key;
+    for (const Transform* t = &go.transform(); t; t = t->Parent())
+        key.push_back(t->GetSiblingIndex());
+    const Scene& scene = go.GetScene();
+    World& world = World::Current();
+    std::size_t sceneIndex = world.SceneCount();  // the scene of surviving objects comes after the others
+    for (std::size_t i = 0; i < world.SceneCount(); ++i)
+        if (&world.GetSceneAt(i) == &scene) sceneIndex = i;
+    key.push_back(sceneIndex);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+void Collect(GameObject& go, Canvas& canvas, const UIPlacement& placement, std::vector<UIDrawItem>& out) {
+    for (const auto& c : go.Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled())
+            out.push_back({g, &canvas, placement});
+    for (Transform* child : go.transform().Children()) {
+        GameObject& cg = child->gameObject();
+        if (!cg.ActiveSelf() || cg.GetComponent<Canvas>()) continue;  // a nested canvas is a root of its own
+        Collect(cg, canvas, placement.Child(*child), out);
+    }
+}
+
+}  // namespace
+
+void Canvas::VisitFields(FieldVisitor& v) {
+    v("sortOrder", sortOrder);
+    v("referenceResolution", referenceResolution);
+    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("scaleFactor", scaleFactor);
+}
+
+void Canvas::OnValidate() {
+    if ((referenceResolution.x != 0.0f || referenceResolution.y != 0.0f) && !ReferenceOn(referenceResolution))
+        Log::Error("[ui] Canvas on '", gameObject().Path(), "': referenceResolution (", referenceResolution.x,
+                   ", ", referenceResolution.y,
+                   ") needs both sides above 0; it is ignored, use (0, 0) to switch it off");
+    if (!ReferenceOn(referenceResolution) && !(scaleFactor > 0.0f))
+        Log::Error("[ui] Canvas on '", gameObject().Path(), "': scaleFactor ", scaleFactor,
+                   " must be above 0; 1 is used");
+}
+
+void Canvas::OnEnable() {
+    World& world = World::Current();
+    world.GetSubsystem<CanvasRegistry>().canvases.push_back(this);
+    // A user interface needs its touches routed.
+    world.GetSubsystem<EventSystem>();
+}
+
+void Canvas::OnDisable() {
+    if (auto* registry = World::Current().FindSubsystem<CanvasRegistry>())
+        std::erase(registry->canvases, this);
+}
+
+float Canvas::ScaleFactor() const {
+    if (ReferenceOn(referenceResolution)) {
+        // Blending in log space makes a screen twice as wide and half as tall come out at 1 for a 0.5 match.
+        const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+        const float w = std::log2(static_cast<float>(Screen::Width()) / referenceResolution.x);
+        const float h = std::log2(static_cast<float>(Screen::Height()) / referenceResolution.y);
+        return std::exp2(w + (h - w) * m);
+    }
+    return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+}
+
+UIPlacement Canvas::ScreenPlacement() const {
+    const float s = ScaleFactor();
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    UIPlacement p;
+    p.rect = Rect(-w / (2.0f * s), -h / (2.0f * s), w / s, h / s);
+    p.localToScreen = glm::translate(Matrix4x4(1.0f), Vector3(w * 0.5f, h * 0.5f, 0.0f)) *
+                      glm::scale(Matrix4x4(1.0f), Vector3(s, s, s));
+    return p;
+}
+
+std::vector<Canvas*> Canvas::SortedCanvases() {
+    std::vector<Canvas*> out;
+    World* world = World::CurrentOrNull();
+    auto* registry = world ? world->FindSubsystem<CanvasRegistry>() : nullptr;
+    if (!registry || registry->canvases.empty()) return out;
+    std::vector<std::pair<Canvas*, std::vector<std::size_t>>> keyed;
+    keyed.reserve(registry->canvases.size());
+    for (Canvas* c : registry->canvases)
+        keyed.emplace_back(c, HierarchyKey(c->gameObject()));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortOrder != b.first->sortOrder) return a.first->sortOrder < b.first->sortOrder;
+        return a.second < b.second;
+    });
+    out.reserve(keyed.size());
+    for (auto& k : keyed)
+        out.push_back(k.first);
+    return out;
+}
+
+void Canvas::CollectDrawItems(std::vector<UIDrawItem>& out) {
+    for (Canvas* canvas : SortedCanvases())
+        Collect(canvas->gameObject(), *canvas, canvas->ScreenPlacement(), out);
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+constexpr EnumEntry kTextAnchorNames[] = {
+    {0, "UpperLeft"},   {1, "UpperCenter"}, {2, "UpperRight"},  {3, "MiddleLeft"}, {4, "MiddleCenter"},
+    {5, "MiddleRight"}, {6, "LowerLeft"},   {7, "LowerCenter"}, {8, "LowerRight"},
+};
+}  // namespace
+
+std::span<const EnumEntry> EnumNames<TextAnchor>::Entries() {
+    return kTextAnchorNames;
+}
+
+}  // namespace engine

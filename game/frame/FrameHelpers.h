@@ -1,0 +1,9 @@
+// Registration of the generic helpers' component types for scene files.
+#pragma once
+
+namespace Pelorin {
+
+// Registers StringList as "Pelorin.StringList".
+void RegisterFrameHelperComponents();
+
+}  // namespace Pelorin
