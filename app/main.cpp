@@ -1,21 +1,83 @@
-// jobrunner: runs the game (for now, the boot scene's frame loop) in a window or headless.
+// jobrunner: boots the game from its boot scene and runs its frame loop.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/AppOptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/SceneFile.h"
 #include "game/GameComponents.h"
 
+namespace {
+
+constexpr const char* kBootScene = "GameManager";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "jobrunner: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    int frames = -1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+    std::string error;
+    const auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "jobrunner: %s\n%s", error.c_str(), app::Usage());
+        return 2;
     }
+    if (options->help) {
+        std::fputs(app::Usage(), stdout);
+        return 0;
+    }
+    if (!options->command.empty()) return Fail("the save-file tool is not part of this build yet");
+
+    std::filesystem::path dataDir = options->dataDir;
+    if (dataDir.empty()) {
+        auto folder = engine::DataFolder::DefaultPath();
+        if (!folder) return Fail(folder.Error());
+        dataDir = folder.Value();
+    }
+    if (auto made = engine::DataFolder::Ensure(dataDir); !made) return Fail(made.Error());
+
+    // Settings: the data folder's settings.conf, then the command line's --set, which wins.
+    if (!engine::Settings::LoadFile((dataDir / "settings.conf").string(), error)) engine::Log::Warning(error);
+    for (const std::string& assignment : options->settings) engine::Settings::SetFromAssignment(assignment);
+
+    engine::WorldSettings ws;
+    ws.persistentDataPath = dataDir.string();
+    ws.assetsPath = options->assetsDir.empty() ? std::string(JOBRUNNER_ASSETS_DIR) : options->assetsDir;
     Pelorin::RegisterGameComponents();
-    engine::World world;
-    for (int i = 0; frames < 0 || i < frames; ++i) world.Frame(1.0 / 60.0);
+    engine::World world(ws);
+    world.SetSceneSource(std::make_unique<engine::SceneFile>());
+
+    const bool headless = options->headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
+    if (!headless) engine::Log::Warning("[app] no window yet: running headless");
+    if (!options->screenshotsDir.empty()) engine::Log::Warning("[app] screenshots need the renderer; none taken");
+
+    if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
+
+    // Headless, the game clock steps at the target frame rate, so N seconds of run are N seconds of play.
+    long frame = 0;
+    for (;;) {
+        const int fps = engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate() : 60;
+        if (options->frames >= 0 && frame >= options->frames) break;
+        if (options->seconds >= 0 && engine::Time::GameTime() >= options->seconds) break;
+        if (world.QuitRequested()) break;
+        world.Frame(1.0 / fps);
+        ++frame;
+    }
     world.Quit();
-    return 0;
+    const int errors = engine::Log::ErrorCount();
+    std::fprintf(stderr, "jobrunner: %ld frames, %.2f s of game time, %d error(s) logged\n", frame,
+                 engine::Time::GameTime(), errors);
+    // A headless run is how the game is checked without a display: errors in it make it fail.
+    return errors > 0 ? 1 : 0;
 }

@@ -1,9 +1,11 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "engine/ui/UiComponents.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/FrameHelpers.h"
 #include "game/frame/GameManager.h"
+#include "game/gameplay/Gameplay.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/SceneShield.h"
@@ -12,6 +14,8 @@ namespace Pelorin {
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
+    // The game's scenes are built of the engine's UI elements as well as its own components.
+    engine::RegisterUiComponents();
     ComponentRegistry::Register<GameManager>("Pelorin.GameManager");
     ComponentRegistry::Register<EventManager>("Pelorin.EventManager");
     ComponentRegistry::Register<SceneManager>("Pelorin.SceneManager");
@@ -21,6 +25,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<SceneShield>("Pelorin.SceneShield");
     ComponentRegistry::Register<LoadingShield>("Pelorin.LoadingShield");
     RegisterFrameHelperComponents();
+    ComponentRegistry::Register<Gameplay>("Pelorin.Gameplay");
 }
 
 }  // namespace Pelorin

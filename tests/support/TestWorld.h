@@ -89,4 +89,22 @@ public:
     void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
 };
 
+// A world whose probes write into `journal`.
+class JournalWorldTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Probe::journal = &journal;
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        Probe::journal = nullptr;
+    }
+    Probe& AddProbe(engine::GameObject& go, const std::string& tag) {
+        Probe::nextTag = tag;
+        return go.AddComponent<Probe>();
+    }
+    Journal journal;
+};
+
 }  // namespace testing_support

@@ -49,18 +49,7 @@ public:
     void Update() override { ++updates; }
 };
 
-class Frame : public WorldTest {
-protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        Probe::journal = &journal;
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        Probe::journal = nullptr;
-    }
-    Journal journal;
-};
+class Frame : public testing_support::JournalWorldTest {};
 
 }  // namespace
 

@@ -26,22 +26,7 @@ public:
 
 class SpecialMarker : public Marker {};
 
-class ObjectModel : public WorldTest {
-protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        Probe::journal = &journal;
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        Probe::journal = nullptr;
-    }
-    Probe& AddProbe(GameObject& go, const std::string& tag) {
-        Probe::nextTag = tag;
-        return go.AddComponent<Probe>();
-    }
-    Journal journal;
-};
+class ObjectModel : public testing_support::JournalWorldTest {};
 
 }  // namespace
 

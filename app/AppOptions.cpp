@@ -1,0 +1,88 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: jobrunner [--headless] [--frames N | --seconds S] [--screenshots DIR [--every SECONDS]]\n"
+           "                 [--data-dir DIR] [--assets DIR] [--set KEY=VALUE]...\n"
+           "       jobrunner save show [FILE]     print the JSON inside a save file (default: the player's)\n"
+           "       jobrunner save write FILE      encipher JSON from standard input into a save file\n";
+}
+
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](double& out, double min, const char* what) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!ParseNumber(text, out) || out < min) {
+                error = "option " + a + " needs " + what + ", not '" + text + "'";
+                return false;
+            }
+            return true;
+        };
+        std::string text;
+        double n = 0;
+        if (!o.command.empty()) {
+            o.command.push_back(a);
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!number(n, 0, "a whole number of frames")) return std::nullopt;
+            if (n != static_cast<double>(static_cast<int>(n))) {
+                error = "option --frames needs a whole number of frames";
+                return std::nullopt;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--seconds") {
+            if (!number(o.seconds, 0, "a number of seconds")) return std::nullopt;
+        } else if (a == "--every") {
+            if (!number(o.everySeconds, 0.001, "a positive number of seconds")) return std::nullopt;
+        } else if (a == "--screenshots") {
+            if (!value(o.screenshotsDir)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--set") {
+            if (!value(text)) return std::nullopt;
+            const auto eq = text.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "option --set needs KEY=VALUE, not '" + text + "'";
+                return std::nullopt;
+            }
+            o.settings.push_back(text);
+        } else if (a == "save") {
+            o.command.push_back(a);
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// The command line of the jobrunner executable.
+//
+//   jobrunner [--headless] [--frames N | --seconds S] [--screenshots DIR [--every SECONDS]]
+//             [--data-dir DIR] [--assets DIR] [--set KEY=VALUE]...
+//   jobrunner save show [FILE] | save write FILE      (the save-file tool)
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;       // stop after this many frames (-1: no limit)
+    double seconds = -1;   // or after this much game time
+    std::string screenshotsDir;
+    double everySeconds = 1.0;
+    std::string dataDir;   // empty: the user's data folder
+    std::string assetsDir; // empty: the assets the build was made with
+    std::vector<std::string> settings;  // "key=value", applied after settings.conf
+    std::vector<std::string> command;   // a subcommand and its arguments ("save", "show", ...)
+    bool help = false;
+};
+
+// Parses argv; on a bad command line returns nothing and puts a message in `error`.
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+const char* Usage();
+
+}  // namespace app
