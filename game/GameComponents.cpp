@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/ui/UiComponents.h"
+#include "game/data/Preference.h"
+#include "game/data/Profile.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/FrameHelpers.h"
 #include "game/frame/GameManager.h"
@@ -22,6 +24,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Scene>("Pelorin.Scene");
     ComponentRegistry::Register<Popup>("Pelorin.Popup");
     ComponentRegistry::Register<PopupAnimation>("Pelorin.PopupAnimation");
+    ComponentRegistry::Register<Profile>("Pelorin.Profile");
+    ComponentRegistry::Register<Preference>("Pelorin.Preference");
     ComponentRegistry::Register<SceneShield>("Pelorin.SceneShield");
     ComponentRegistry::Register<LoadingShield>("Pelorin.LoadingShield");
     RegisterFrameHelperComponents();

@@ -15,14 +15,16 @@ std::string JsonUtility::Write(void* record, VisitFn visit, bool prettyPrint) {
     return json::Dump(object, prettyPrint ? 4 : -1);
 }
 
-Status JsonUtility::Read(std::string_view text, void* record, VisitFn visit) {
+Status JsonUtility::Read(std::string_view text, void* record, VisitFn visit, UnknownMembers unknown) {
     Result<json::Json> parsed = json::Parse(text);
     if (!parsed) return parsed.GetStatus();
     const json::Json& object = parsed.Value();
     if (!object.is_object())
         return Status::Failure("expected a JSON object, got " + std::string(json::Describe(object)),
                                std::make_error_code(std::errc::invalid_argument));
-    json::JsonFieldReader reader(object, {});
+    json::JsonFieldReader::Options options;
+    options.rejectUnknownMembers = unknown == UnknownMembers::Reject;
+    json::JsonFieldReader reader(object, options);
     visit(record, reader);
     if (!reader.Finish())
         return Status::Failure(reader.Error(), std::make_error_code(std::errc::invalid_argument));

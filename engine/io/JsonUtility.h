@@ -27,13 +27,18 @@ public:
         return ToJson(copy, prettyPrint);
     }
 
+    // What FromJson does with members of the text that the record does not have.
+    enum class UnknownMembers { Ignore, Reject };
+
     // Reads `text` into `record`. Members missing from the text keep the record's values, members the record
-    // does not have are ignored, null leaves a string or list empty. Fails (and leaves `record` as it was)
-    // when the text is not a JSON object or a member has the wrong type; the message names the member.
+    // does not have are ignored (or, when asked, fail the read: tools that take a record from a person),
+    // null leaves a string or list empty. Fails (and leaves `record` as it was) when the text is not a JSON
+    // object or a member has the wrong type; the message names the member.
     template <class T>
-    static Status FromJson(std::string_view text, T& record) {
+    static Status FromJson(std::string_view text, T& record,
+                           UnknownMembers unknown = UnknownMembers::Ignore) {
         T read = record;
-        Status status = Read(text, &read, &Visit<T>);
+        Status status = Read(text, &read, &Visit<T>, unknown);
         if (status) record = std::move(read);
         return status;
     }
@@ -41,7 +46,8 @@ public:
     // The type-erased forms the templates use.
     using VisitFn = void (*)(void* record, FieldVisitor& visitor);
     static std::string Write(void* record, VisitFn visit, bool prettyPrint);
-    static Status Read(std::string_view text, void* record, VisitFn visit);
+    static Status Read(std::string_view text, void* record, VisitFn visit,
+                       UnknownMembers unknown = UnknownMembers::Ignore);
 
 private:
     template <class T>
