@@ -8,7 +8,12 @@
 #include "game/frame/FrameHelpers.h"
 #include "game/frame/GameManager.h"
 #include "game/gameplay/Gameplay.h"
+#include "game/scenes/LoadingShield.h"
 #include "game/scenes/Popup.h"
+#include "game/scenes/PopupFlyingAnimation.h"
+#include "game/scenes/PopupPoppingAnimation.h"
+#include "game/scenes/SamplePopup.h"
+#include "game/scenes/SampleScene.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/SceneShield.h"
 
@@ -24,6 +29,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Scene>("Pelorin.Scene");
     ComponentRegistry::Register<Popup>("Pelorin.Popup");
     ComponentRegistry::Register<PopupAnimation>("Pelorin.PopupAnimation");
+    ComponentRegistry::Register<PopupFlyingAnimation>("Pelorin.PopupFlyingAnimation");
+    ComponentRegistry::Register<PopupPoppingAnimation>("Pelorin.PopupPoppingAnimation");
+    ComponentRegistry::Register<SampleScene>("Pelorin.SampleScene");
+    ComponentRegistry::Register<SamplePopup>("Pelorin.SamplePopup");
     ComponentRegistry::Register<Profile>("Pelorin.Profile");
     ComponentRegistry::Register<Preference>("Pelorin.Preference");
     ComponentRegistry::Register<SceneShield>("Pelorin.SceneShield");

@@ -60,6 +60,19 @@ int SyncFolder(const std::filesystem::path& folder) {
     return rc;
 }
 
+// Temporary files of this target that a write killed half-way (a crash, a power cut) left behind. Only names
+// of our own pattern are touched, and a failure to remove one is no reason to fail the write.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& fileName) {
+    const std::string prefix = "." + fileName + ".tmp-";
+    constexpr std::size_t RandomPart = 6;  // the XXXXXX of mkostemp
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + RandomPart && name.compare(0, prefix.size(), prefix) == 0)
+            ::unlink(it->path().c_str());
+    }
+}
+
 }  // namespace
 
 std::string_view StepName(AtomicFile::Step step) {
@@ -107,8 +120,8 @@ Status AtomicFile::Write(const std::filesystem::path& path, std::string_view byt
         createError = errno;
     if (createError != 0) {
         const int e = createError;
-        return Status::Failure("cannot write '" + shown + "': cannot create a temporary file in '" +
-                                   folder.string() + "': " + Describe(e),
+        return Status::Failure("cannot write '" + shown + "': " + std::string(StepName(Step::CreateTemp)) +
+                                   " in '" + folder.string() + "' failed: " + Describe(e),
                                Errno(e));
     }
     const std::string tmp(name.data());
@@ -153,6 +166,7 @@ Status AtomicFile::Write(const std::filesystem::path& path, std::string_view byt
     if (FaultAt(Step::Rename, Fault::Crash)) return crash(Step::Rename);
     if (FaultAt(Step::Rename, Fault::Fail)) return fail(Step::Rename, EXDEV);
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(Step::Rename, errno);
+    RemoveStaleTemporaries(folder, path.filename().string());
 
     // ---- sync the folder ----
     // The new content is in place from here on; a failure now only means it may not survive a power cut.

@@ -18,7 +18,8 @@ public:
     // Replaces the file at `path` with `bytes`: a temporary file in the same folder gets all of it, is synced
     // to disk and renamed over the target, then the folder is synced. If anything fails, the temporary file
     // is removed, the old file stays as it was, and the Status says what went wrong. A crash at any moment
-    // leaves either the old content or the new content, whole. The new file is private to the user (0600).
+    // leaves either the old content or the new content, whole; the temporary file such a crash leaves is
+    // removed by the next write of the same file that succeeds. The new file is private to the user (0600).
     static Status Write(const std::filesystem::path& path, std::string_view bytes);
 
     // ---- test seam: not for game code ----

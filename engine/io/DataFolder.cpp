@@ -68,7 +68,8 @@ Status DataFolder::Ensure(const std::filesystem::path& folder) {
                                        std::make_error_code(std::errc::not_a_directory));
             break;
         }
-        if (const int e = errno; e != ENOENT)
+        // ENOTDIR: a file stands where a parent folder should be; walking up finds and names it.
+        if (const int e = errno; e != ENOENT && e != ENOTDIR)
             return Status::Failure(
                 "cannot make the data folder '" + folder.string() + "': " + std::strerror(e),
                 std::error_code(e, std::generic_category()));

@@ -15,7 +15,7 @@ std::string JsonUtility::Write(void* record, VisitFn visit, bool prettyPrint) {
     return json::Dump(object, prettyPrint ? 4 : -1);
 }
 
-Status JsonUtility::Read(std::string_view text, void* record, VisitFn visit, UnknownMembers unknown) {
+Status JsonUtility::Read(std::string_view text, void* record, VisitFn visit, UnknownKeys unknown) {
     Result<json::Json> parsed = json::Parse(text);
     if (!parsed) return parsed.GetStatus();
     const json::Json& object = parsed.Value();
@@ -23,7 +23,7 @@ Status JsonUtility::Read(std::string_view text, void* record, VisitFn visit, Unk
         return Status::Failure("expected a JSON object, got " + std::string(json::Describe(object)),
                                std::make_error_code(std::errc::invalid_argument));
     json::JsonFieldReader::Options options;
-    options.rejectUnknownMembers = unknown == UnknownMembers::Reject;
+    options.rejectUnknownMembers = unknown == UnknownKeys::Reject;
     json::JsonFieldReader reader(object, options);
     visit(record, reader);
     if (!reader.Finish())

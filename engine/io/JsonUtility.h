@@ -27,16 +27,17 @@ public:
         return ToJson(copy, prettyPrint);
     }
 
-    // What FromJson does with members of the text that the record does not have.
-    enum class UnknownMembers { Ignore, Reject };
+    // What FromJson does with a member the record does not have. Reject catches a misspelt member in a
+    // hand-written resource; Ignore suits files that a newer build may have written with more members (a
+    // save file), where refusing the whole file would lose everything in it.
+    enum class UnknownKeys { Reject, Ignore };
 
-    // Reads `text` into `record`. Members missing from the text keep the record's values, members the record
-    // does not have are ignored (or, when asked, fail the read: tools that take a record from a person),
-    // null leaves a string or list empty. Fails (and leaves `record` as it was) when the text is not a JSON
-    // object or a member has the wrong type; the message names the member.
+    // Reads `text` into `record`. Members missing from the text keep the record's values, null leaves a
+    // string or list empty. Fails (and leaves `record` as it was) when the text is not a JSON object, a
+    // member has the wrong type, or (unless told to ignore them) names no field; the message names the
+    // member.
     template <class T>
-    static Status FromJson(std::string_view text, T& record,
-                           UnknownMembers unknown = UnknownMembers::Ignore) {
+    static Status FromJson(std::string_view text, T& record, UnknownKeys unknown = UnknownKeys::Reject) {
         T read = record;
         Status status = Read(text, &read, &Visit<T>, unknown);
         if (status) record = std::move(read);
@@ -46,8 +47,7 @@ public:
     // The type-erased forms the templates use.
     using VisitFn = void (*)(void* record, FieldVisitor& visitor);
     static std::string Write(void* record, VisitFn visit, bool prettyPrint);
-    static Status Read(std::string_view text, void* record, VisitFn visit,
-                       UnknownMembers unknown = UnknownMembers::Ignore);
+    static Status Read(std::string_view text, void* record, VisitFn visit, UnknownKeys unknown);
 
 private:
     template <class T>

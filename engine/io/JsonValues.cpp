@@ -37,9 +37,10 @@ Json Special(double value) {
 Result<Json> Parse(std::string_view text) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag; keep "parse error at line L, column C:
-        // ...".
+    } catch (const Json::exception& e) {
+        // Not only syntax errors: a number too big for a double ("1e400") is an out_of_range error of the
+        // library, and must not escape to the caller either. Drop the library's "[json.exception.xxx.101] "
+        // tag; keep "parse error at line L, column C: ..." or "number overflow parsing '1e400'".
         std::string what = e.what();
         if (const auto cut = what.find("] ");
             what.rfind("[json.exception", 0) == 0 && cut != std::string::npos)
@@ -103,8 +104,16 @@ bool ReadDouble(const Json& value, double& out) {
 bool ReadFloat(const Json& value, float& out) {
     double d = 0.0;
     if (!ReadDouble(value, d)) return false;
-    if (std::isfinite(d) && std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-        return false;
+    constexpr double Max = std::numeric_limits<float>::max();
+    if (std::isfinite(d) && std::abs(d) > Max) {
+        // The shortest text of the largest float ("3.4028235e+38") reads as a double just above it; anything
+        // that still rounds to it is that float, only what would round to infinity is out of range.
+        const double halfStep = std::ldexp(
+            1.0, std::numeric_limits<float>::max_exponent - 1 - std::numeric_limits<float>::digits);
+        if (std::abs(d) >= Max + halfStep) return false;
+        out = static_cast<float>(std::copysign(Max, d));
+        return true;
+    }
     out = static_cast<float>(d);
     return true;
 }

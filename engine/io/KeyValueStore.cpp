@@ -134,7 +134,13 @@ void KeyValueStore::EnsureLoaded() {
 void KeyValueStore::Load() {
     Result<std::string> text = ReadFile(_file);
     if (!text) {
-        if (!text.NotFound()) SetAside(text.Error());
+        // No file can be there (a missing folder, or a file where a folder should be): a first run.
+        if (text.NotFound() || text.GetStatus().Code() == std::errc::not_a_directory) return;
+        // The file may be fine and only out of reach for now (permissions, an I/O error): it is neither set
+        // aside nor written over, so the next run can still read it.
+        _readOnlyBecause = "it could not be read (" + text.Error() + ")";
+        Log::Error("[io] the key-value store '", _file.string(), "' cannot be read (", text.Error(),
+                   "); the store starts empty and will not write over it in this run");
         return;
     }
     Result<json::Json> parsed = json::Parse(text.Value());
@@ -149,7 +155,10 @@ void KeyValueStore::Load() {
         const std::string where = "entry '" + it.key() + "': ";
         if (!entry.is_object() || entry.size() != 1)
             return SetAside(where + "expected an object with one of \"int\", \"float\" or \"string\"");
-        const auto& [tag, value] = *entry.items().begin();
+        // The one member of the entry; structured bindings over items() would leave its proxy dangling.
+        const auto member = entry.begin();
+        const std::string& tag = member.key();
+        const json::Json& value = member.value();
         if (tag == IntTag) {
             std::int32_t i = 0;
             if (!json::ReadInt32(value, i)) return SetAside(where + "\"int\" is not a 32-bit integer");
@@ -179,7 +188,7 @@ void KeyValueStore::SetAside(const std::string& why) {
     }
     std::filesystem::rename(_file, aside, ec);
     if (ec) {
-        _writable = false;
+        _readOnlyBecause = "it is damaged and could not be set aside";
         Log::Error("[io] the key-value store '", _file.string(), "' cannot be used (", why,
                    ") and could not be set aside (", ec.message(),
                    "); the store starts empty and will not write over it in this run");
@@ -198,9 +207,9 @@ Status KeyValueStore::Write() {
         return Status::Failure("no persistent data folder is set",
                                std::make_error_code(std::errc::invalid_argument));
     }
-    if (!_writable)
+    if (!_readOnlyBecause.empty())
         return Status::Failure(
-            "the store's file '" + _file.string() + "' could not be set aside, so it is not written",
+            "the key-value store '" + _file.string() + "' is not written in this run: " + _readOnlyBecause,
             std::make_error_code(std::errc::operation_not_permitted));
     json::Json root = json::Json::object();
     for (const auto& [key, value] : _values) {

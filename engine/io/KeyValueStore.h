@@ -64,7 +64,9 @@ private:
     bool _loaded = false;
     bool _dirty = false;  // changes not yet written
     bool _changedThisFrame = false;
-    bool _writable = true;  // false when an unreadable file could not be set aside
+    // Set when the file on disk must not be written over in this run (it could not be read, or it is damaged
+    // and could not be set aside); says why, for the Status of Save().
+    std::string _readOnlyBecause;
     bool _warnedNoFolder = false;
 };
 

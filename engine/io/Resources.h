@@ -32,8 +32,9 @@ public:
                                         std::initializer_list<std::string_view> extensions = {".json",
                                                                                               ".txt"});
 
-    // Reads the JSON resource `name`.json into a plain record with JsonUtility::FromJson. On failure the
-    // record is left as it was and the message names the resource.
+    // Reads the JSON resource `name`.json into a plain record with JsonUtility::FromJson; a member the record
+    // does not have is an error, so a misspelt one is caught. On failure the record is left as it was and
+    // the message names the resource.
     template <class T>
     static Status LoadJson(std::string_view name, T& record) {
         Result<std::string> text = LoadText(name, {".json"});

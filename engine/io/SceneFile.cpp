@@ -151,7 +151,7 @@ private:
         if (!reader.Finish()) return Fail(reader.ErrorIn(at));
         if (keys.name.empty()) return Fail(where + ": \"name\" is empty");
         if (keys.name.find('/') != std::string::npos)
-            return Fail(at + ": the name '" + keys.name +
+            return Fail(where + ": the name '" + keys.name +
                         "' holds a '/', which reference paths use between names");
         if (keys.layer < 0 || keys.layer > MaxLayer)
             return Fail(at + ", key 'layer': expected 0 to " + std::to_string(MaxLayer) + ", got " +

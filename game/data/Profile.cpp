@@ -68,7 +68,8 @@ void Profile::Load() {
             } else {
                 const std::string plain = Security::Decrypt(text.Value(), Passphase());
                 UserData read;
-                if (const engine::Status parsed = engine::JsonUtility::FromJson(plain, read))
+                if (const engine::Status parsed =
+                        engine::JsonUtility::FromJson(plain, read, engine::JsonUtility::UnknownKeys::Ignore))
                     _data = std::move(read);
                 else
                     problem = "it does not hold a profile record (" + parsed.Error() + ")";
@@ -133,11 +134,11 @@ bool Profile::Save() {
         engine::Status written = engine::DataFolder::Ensure(_path.parent_path());
         if (written) written = engine::AtomicFile::Write(_path, cipher);
         if (written) return true;
-        engine::Log::Warning("[Profile] the profile could not be saved (", written.Error(),
-                             "); the previous save file is unchanged, and the next change tries again");
+        engine::Log::Warning("[Profile] saving the profile failed: ", written.Error(),
+                             " (the next change saves it again)");
     } catch (const std::exception& error) {
-        engine::Log::Warning("[Profile] the profile could not be saved (", error.what(),
-                             "); the previous save file is unchanged, and the next change tries again");
+        engine::Log::Warning("[Profile] saving the profile failed: ", error.what(),
+                             " (the next change saves it again)");
     }
     return false;
 }

@@ -40,7 +40,9 @@ int Show(const std::filesystem::path& file, std::ostream& out, std::ostream& err
     }
     // The game reads the record this way too; text it would reject is not shown as if it were one.
     UserData record;
-    if (const engine::Status parsed = engine::JsonUtility::FromJson(plain, record); !parsed)
+    if (const engine::Status parsed =
+            engine::JsonUtility::FromJson(plain, record, engine::JsonUtility::UnknownKeys::Ignore);
+        !parsed)
         return Failed(err,
                       "'" + file.string() + "' deciphers, but not to a profile record: " + parsed.Error());
     out << plain << "\n";
@@ -54,7 +56,7 @@ int Write(const std::filesystem::path& file, std::istream& in, std::ostream& err
     // gets the record in the game's own layout.
     UserData record;
     if (const engine::Status parsed =
-            engine::JsonUtility::FromJson(json, record, engine::JsonUtility::UnknownMembers::Reject);
+            engine::JsonUtility::FromJson(json, record, engine::JsonUtility::UnknownKeys::Reject);
         !parsed)
         return Failed(err, "standard input is not a profile record: " + parsed.Error() + "; '" +
                                file.string() + "' was not changed");

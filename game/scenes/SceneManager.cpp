@@ -1,6 +1,7 @@
 #include "game/scenes/SceneManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -58,18 +59,35 @@ SceneBase* SceneManager::GetScene(engine::Scene& scene) {
 // ---- overlays ----
 
 void SceneManager::ShowLoading(bool loadingAnimationEnabled, float opacity, std::function<void()> onComplete) {
-    if (loadingShield) loadingShield->Show(loadingAnimationEnabled, opacity, std::move(onComplete));
+    if (!loadingShield) {
+        Log::Warning("[scenes] SceneManager has no loadingShield; set it in the boot scene");
+        return;
+    }
+    loadingShield->Show(loadingAnimationEnabled, opacity, std::move(onComplete));
 }
 
 void SceneManager::HideLoading() {
-    if (loadingShield) loadingShield->Hide();
+    if (!loadingShield) {
+        Log::Warning("[scenes] SceneManager has no loadingShield; set it in the boot scene");
+        return;
+    }
+    loadingShield->Hide();
 }
 
 void SceneManager::HideSplash() {
     if (!loadingScreen) return;
     engine::Transform* parent = loadingScreen->transform().Parent();
-    if (!parent || !parent->gameObject().ActiveSelf()) return;
-    parent->gameObject().SetActive(false);
+    if (!parent) {
+        Log::Warning("[scenes] the splash image '", loadingScreen->gameObject().Name(),
+                     "' has no parent object to stand for the splash overlay; HideSplash does nothing");
+        return;
+    }
+    if (!parent->gameObject().ActiveSelf()) return;
+    // Not kept: a second call during the fade starts a second fade to the same end.
+    engine::GameObject& overlay = parent->gameObject();
+    engine::Tween::Fade(*loadingScreen, 0.0f, SplashFadeDuration).SetOwner(overlay).OnComplete([&overlay] {
+        overlay.SetActive(false);
+    });
 }
 
 // ---- engine hooks ----

@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "game/frame/Singleton.h"
+#include "game/scenes/LoadingShield.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/SceneBase.h"
 #include "game/scenes/SceneID.h"
@@ -64,7 +67,7 @@ public:
     };
 
     // Set in the scene editor.
-    engine::Ref<engine::GameObject> loadingScreen;  // the splash image; its parent object is the splash overlay
+    engine::Ref<engine::Image> loadingScreen;  // the splash image; its parent object is the splash overlay
     engine::Ref<SceneShield> popupShield;
     engine::Ref<LoadingShield> loadingShield;
 
@@ -86,8 +89,13 @@ public:
     // The scene root in an engine scene: on a root object, else on a root object's active descendants.
     static SceneBase* GetScene(engine::Scene& scene);
 
+    static constexpr float SplashFadeDuration = 0.2f;
+
+    // The loading overlay (loadingShield.Show and Hide).
     void ShowLoading(bool loadingAnimationEnabled = true, float opacity = 0.7f, std::function<void()> onComplete = {});
     void HideLoading();
+    // Fades the splash image out, then switches its parent object (the splash overlay) off. Nothing when
+    // there is no splash or the overlay is off already.
     void HideSplash();
 
     // Reports of the roots and their animations.
