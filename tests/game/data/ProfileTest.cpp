@@ -432,8 +432,8 @@ TEST_F(ProfileTest, AWriteStoppedAtAnyStepLeavesTheOldFileOrTheNewOneWhole) {
                                       AtomicFile::Step::Rename,     AtomicFile::Step::SyncFolder};
     for (const auto fault : {AtomicFile::Fault::Fail, AtomicFile::Fault::Crash}) {
         for (const auto step : steps) {
-            const bool crash = fault == AtomicFile::Fault::Crash;
-            SCOPED_TRACE(std::string(engine::StepName(step)) + (crash ? " (crash)" : " (error)"));
+            SCOPED_TRACE(std::string(engine::StepName(step)) +
+                         (fault == AtomicFile::Fault::Crash ? " (crash)" : " (error)"));
             Profile& p = Start(oldRecord);
             p.SetCoinAmount(2);
             AtomicFile::InjectFaultForTesting(step, fault);
@@ -446,19 +446,15 @@ TEST_F(ProfileTest, AWriteStoppedAtAnyStepLeavesTheOldFileOrTheNewOneWhole) {
             EXPECT_EQ(Restart().CoinAmount(), replaced ? 2 : 1) << "the next run reads a whole record";
             EXPECT_FALSE(fs::exists(BadPath()));
 
-            if (!crash) {
-                Profile& q = *Profile::Instance();
-                q.SetCoinAmount(3);
-                Frames(1);
-                EXPECT_EQ(Restart().CoinAmount(), 3) << "the next change writes again";
-                // An error leaves nothing behind in the folder; a crash may leave a temporary file.
-                std::size_t files = 0;
-                for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dataDir))
-                    ++files;
-                EXPECT_LE(files, 2u) << "save.dat and the key-value store at most";
-            }
+            Profile& q = *Profile::Instance();
+            q.SetCoinAmount(3);
+            Frames(1);
+            EXPECT_EQ(Restart().CoinAmount(), 3) << "the next change writes again";
+            // Whatever a crashed write left behind is gone once a write succeeds.
+            std::vector<std::string> files;
             for (const auto& entry : fs::directory_iterator(dataDir))
-                if (entry.path().filename().string().rfind(".save.dat.tmp", 0) == 0) fs::remove(entry.path());
+                files.push_back(entry.path().filename());
+            EXPECT_EQ(files, std::vector<std::string>{"save.dat"});
         }
     }
 }
