@@ -27,12 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// tmpfs where there is one: the profile syncs each write, which a disk would make the slowest step.
+// tmpfs where there is one: the profile syncs each write, which a disk would make the slowest step. Made
+// for each input and removed after it, since libFuzzer may end the process without running exit handlers.
 fs::path DataFolder() {
     static const fs::path folder = [] {
         const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path dir = base / ("jobrunner-profile-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
         engine::Log::SetEcho(false);
         return dir;
     }();
@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path folder = DataFolder();
     const fs::path save = folder / "save.dat";
     const fs::path bad = folder / "save.dat.bad";
-    fs::remove_all(save);
-    fs::remove_all(bad);
+    fs::create_directories(folder);
 
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string file;
@@ -100,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Pelorin::detail::ResetSingletonsForTests();
+    fs::remove_all(folder);
     return 0;
 }
