@@ -391,7 +391,8 @@ TEST_F(ProfileTest, RecordsRoundTripThroughTheFile) {
         const std::string json = engine::JsonUtility::ToJson(*q.Data());
         SCOPED_TRACE(json.size());
         EXPECT_EQ(ReadRecord(SavePath()), json);
-        EXPECT_EQ(*Restart().Data(), *q.Data());
+        const UserData saved = *q.Data();  // q goes with its World
+        EXPECT_EQ(*Restart().Data(), saved);
     }
 }
 
