@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/ui/UiComponents.h"
+#include "game/data/Preference.h"
+#include "game/data/Profile.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/FrameHelpers.h"
 #include "game/frame/GameManager.h"
@@ -31,6 +33,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PopupPoppingAnimation>("Pelorin.PopupPoppingAnimation");
     ComponentRegistry::Register<SampleScene>("Pelorin.SampleScene");
     ComponentRegistry::Register<SamplePopup>("Pelorin.SamplePopup");
+    ComponentRegistry::Register<Profile>("Pelorin.Profile");
+    ComponentRegistry::Register<Preference>("Pelorin.Preference");
     ComponentRegistry::Register<SceneShield>("Pelorin.SceneShield");
     ComponentRegistry::Register<LoadingShield>("Pelorin.LoadingShield");
     RegisterFrameHelperComponents();
