@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/SceneFile.h"
 #include "game/GameComponents.h"
+#include "game/data/SaveTool.h"
 #include "game/scenes/SceneManager.h"
 
 namespace {
@@ -56,20 +58,23 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage(), stdout);
         return 0;
     }
-    if (!options->command.empty()) return Fail("the save-file tool is not part of this build yet");
-
     std::filesystem::path dataDir = options->dataDir;
     if (dataDir.empty()) {
         auto folder = engine::DataFolder::DefaultPath();
         if (!folder) return Fail(folder.Error());
         dataDir = folder.Value();
     }
-    if (auto made = engine::DataFolder::Ensure(dataDir); !made) return Fail(made.Error());
 
-    // Settings: the data folder's settings.conf, then the command line's --set, which wins.
+    // Settings: the data folder's settings.conf, then the command line's --set, which wins. The save tool
+    // needs them too (the pass phrase is a setting).
     if (!engine::Settings::LoadFile((dataDir / "settings.conf").string(), error)) engine::Log::Warning(error);
     for (const std::string& assignment : options->settings)
         engine::Settings::SetFromAssignment(assignment);
+
+    if (!options->command.empty())
+        return Pelorin::RunSaveCommand(options->command, dataDir, std::cin, std::cout, std::cerr);
+
+    if (auto made = engine::DataFolder::Ensure(dataDir); !made) return Fail(made.Error());
 
     engine::WorldSettings ws;
     ws.persistentDataPath = dataDir.string();
