@@ -30,10 +30,25 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string&
 }
 
 std::unique_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::string& error) {
-    // stb_truetype trusts the offsets inside the file; the table directory at least must lie in the bytes.
+    // stb_truetype trusts the offsets inside the file: the table directory and every table it lists must at
+    // least lie within the bytes. (Fonts are shipped assets, not outside input; this catches a damaged file.)
     if (bytes.size() < 12) {
         error = "too short to be a TrueType font";
         return nullptr;
+    }
+    auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(bytes[at] << 8 | bytes[at + 1]); };
+    auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    const std::size_t tables = u16(4);
+    if (12 + 16 * tables > bytes.size()) {
+        error = "not a TrueType font (its table directory runs past the end of the file)";
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::uint64_t offset = u32(12 + 16 * i + 8), length = u32(12 + 16 * i + 12);
+        if (offset + length > bytes.size()) {
+            error = "not a TrueType font (a table lies past the end of the file)";
+            return nullptr;
+        }
     }
     std::unique_ptr<Font> font(new Font());
     font->_bytes = std::move(bytes);
