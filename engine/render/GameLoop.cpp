@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Screen.h"
 
@@ -46,7 +45,7 @@ bool GameLoop::Open(const RunSettings& settings, std::string& error) {
     _window = Window::Open(_settings.window, why);
     if (!_window) {
         Log::Warning("[render] no OpenGL context (", why, "): the game runs without drawing");
-    } else if (auto renderer = GlRenderer::Create(why)) {
+    } else if (auto renderer = CreateOpenGlRenderer(why)) {
         Log::Info("[render] ", _window->Headless() ? "offscreen, " : "window, ", renderer->Description());
         rs.SetRenderer(std::move(renderer));
         _drawing = true;

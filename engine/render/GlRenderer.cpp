@@ -35,12 +35,59 @@ bool Draws(std::int32_t mask, int layer) {
     return layer >= 0 && layer < 32 && ((mask >> layer) & 1);
 }
 
+// Radius of a sphere around each built-in mesh's origin that holds the whole mesh.
+float MeshRadius(PrimitiveMesh m) {
+    switch (m) {
+        case PrimitiveMesh::Cube:
+            return 0.867f;
+        case PrimitiveMesh::Sphere:
+            return 0.5f;
+        case PrimitiveMesh::Capsule:
+            return 1.0f;
+        case PrimitiveMesh::Cylinder:
+            return 1.119f;
+        case PrimitiveMesh::Plane:
+            return 7.072f;
+        case PrimitiveMesh::Quad:
+            return 0.708f;
+    }
+    return 8.0f;
+}
+
+// The six planes of a view volume, to skip what lies wholly outside it: a software rasteriser pays for every
+// vertex it is given.
+class Frustum {
+public:
+    explicit Frustum(const Matrix4x4& viewProj) {
+        const glm::mat4 m = glm::transpose(viewProj);
+        _planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+        for (Vector4& p : _planes)
+            p /= glm::length(Vector3(p));
+    }
+    bool Sees(const MeshDraw& d) const {
+        const Vector3 centre(d.model[3]);
+        const float scale = std::max({glm::length(Vector3(d.model[0])), glm::length(Vector3(d.model[1])),
+                                      glm::length(Vector3(d.model[2]))});
+        const float radius = MeshRadius(d.mesh) * scale;
+        for (const Vector4& p : _planes)
+            if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+
+private:
+    std::array<Vector4, 6> _planes;
+};
+
 }  // namespace
 
 GLint GlRenderer::Program::U(const char* name) const {
     for (const auto& [n, loc] : uniforms)
         if (n == name) return loc;
     return -1;
+}
+
+std::unique_ptr<Renderer> CreateOpenGlRenderer(std::string& error) {
+    return GlRenderer::Create(error);
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
@@ -304,9 +351,11 @@ Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam
     gl.Enable(GL_POLYGON_OFFSET_FILL);
     gl.PolygonOffset(2.0f, 4.0f);
     gl.UseProgram(_depth.id);
+    const Frustum volume(lightViewProj);
     int bound = -1;
     for (const MeshDraw& d : frame.meshes) {
-        if (!d.castShadows || d.color.a < 1.0f || !Draws(cam.cullingMask, d.layer)) continue;
+        if (!d.castShadows || d.color.a < 1.0f || !Draws(cam.cullingMask, d.layer) || !volume.Sees(d))
+            continue;
         const int mesh = static_cast<int>(d.mesh);
         if (mesh != bound) {
             gl.BindVertexArray(_meshes[static_cast<std::size_t>(mesh)].vao);
@@ -353,6 +402,7 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
     gl.Enable(GL_DEPTH_TEST);
+    const Frustum view(viewProj);
     // Opaque meshes first with depth writes; see-through ones after them, blended, without.
     for (int pass = 0; pass < 2; ++pass) {
         const bool blended = pass == 1;
@@ -366,7 +416,7 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
         }
         int bound = -1;
         for (const MeshDraw& d : frame.meshes) {
-            if ((d.color.a < 1.0f) != blended || !Draws(cam.cullingMask, d.layer)) continue;
+            if ((d.color.a < 1.0f) != blended || !Draws(cam.cullingMask, d.layer) || !view.Sees(d)) continue;
             const int mesh = static_cast<int>(d.mesh);
             if (mesh != bound) {
                 gl.BindVertexArray(_meshes[static_cast<std::size_t>(mesh)].vao);

@@ -24,8 +24,8 @@ public:
     void Draw(const RenderFrame& frame, FontLibrary& fonts) override;
     bool ReadPixels(PixelImage& out, std::string& error) override;
 
-    // "4.5 (Core Profile) Mesa ..., llvmpipe ..." for the log.
-    std::string Description() const;
+    std::string Description() const override;
+    void Finish() override { gl.Finish(); }
     static constexpr int ShadowMapSize = 2048;
 
 private:

@@ -91,27 +91,27 @@ void HemisphereRings(std::vector<Ring>& rings, float r, float cy, bool top, int 
 MeshData Sphere() {
     MeshData m;
     std::vector<Ring> rings;
-    HemisphereRings(rings, 0.5f, 0.0f, false, 8);
+    HemisphereRings(rings, 0.5f, 0.0f, false, 7);
     rings.pop_back();  // the equator comes again as the upper half's first ring
-    HemisphereRings(rings, 0.5f, 0.0f, true, 8);
-    AddRevolution(m, rings, 24);
+    HemisphereRings(rings, 0.5f, 0.0f, true, 7);
+    AddRevolution(m, rings, 20);
     return m;
 }
 
 MeshData Capsule() {
     MeshData m;
     std::vector<Ring> rings;
-    HemisphereRings(rings, 0.5f, -0.5f, false, 6);
-    HemisphereRings(rings, 0.5f, 0.5f, true, 6);
-    AddRevolution(m, rings, 24);
+    HemisphereRings(rings, 0.5f, -0.5f, false, 5);
+    HemisphereRings(rings, 0.5f, 0.5f, true, 5);
+    AddRevolution(m, rings, 20);
     return m;
 }
 
 MeshData Cylinder() {
     MeshData m;
-    AddRevolution(m, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, 24);
-    AddDisc(m, 1.0f, 0.5f, true, 24);
-    AddDisc(m, -1.0f, 0.5f, false, 24);
+    AddRevolution(m, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, 20);
+    AddDisc(m, 1.0f, 0.5f, true, 20);
+    AddDisc(m, -1.0f, 0.5f, false, 20);
     return m;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,19 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual const char* Name() const = 0;
+    // What draws, for the log ("4.5 (Core Profile) Mesa ..., llvmpipe ...").
+    virtual std::string Description() const { return Name(); }
     // Draws the frame into the current target (the window's back buffer or the offscreen surface).
     virtual void Draw(const RenderFrame& frame, FontLibrary& fonts) = 0;
     // The pixels of the frame last drawn; false with a message when there are none.
     virtual bool ReadPixels(PixelImage& out, std::string& error) = 0;
+    // Returns once everything drawn so far is done (for measuring).
+    virtual void Finish() {}
 };
+
+// The OpenGL 3.3 renderer for the context that is current (see Window); nullptr with a message when that
+// context cannot draw. Destroy it while the context still exists.
+std::unique_ptr<Renderer> CreateOpenGlRenderer(std::string& error);
 
 // Draws nothing and counts what it was given; its picture is black, at the frame's size, so that captures
 // can be checked where no graphics context exists.

@@ -7,7 +7,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -65,7 +64,7 @@ protected:
         std::string error;
         window = engine::Window::Open(ws, error);
         if (!window) GTEST_SKIP() << "no offscreen OpenGL 3.3 context can be made here: " << error;
-        auto renderer = engine::GlRenderer::Create(error);
+        auto renderer = engine::CreateOpenGlRenderer(error);
         if (!renderer) GTEST_SKIP() << "the OpenGL context cannot draw: " << error;
         engine::RenderSystem::Current().SetRenderer(std::move(renderer));
     }
