@@ -1,10 +1,49 @@
 #include "engine/render/Window.h"
 
+#include <string_view>
+
 #include <SDL.h>
 
 #include "engine/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define JOBRUNNER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JOBRUNNER_ASAN 1
+#endif
+#endif
+
+#if defined(JOBRUNNER_ASAN)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+#if defined(JOBRUNNER_ASAN)
+// The graphics driver keeps a few allocations for the life of the process, and SDL unloads it when video
+// stops, after which the leak checker can no longer say whose they were. Under AddressSanitizer the driver's
+// libraries stay loaded until exit, so that tests/lsan.supp can name them.
+void KeepGraphicsLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("dri") != std::string_view::npos || name.find("EGL") != std::string_view::npos ||
+                name.find("GL") != std::string_view::npos || name.find("LLVM") != std::string_view::npos ||
+                name.find("glapi") != std::string_view::npos || name.find("gbm") != std::string_view::npos)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepGraphicsLibrariesLoaded() {}
+#endif
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
     std::unique_ptr<Window> w(new Window());
@@ -25,8 +64,12 @@ Window::~Window() {
 }
 
 bool Window::Create(const WindowSettings& settings, bool offscreen, std::string& error) {
-    // The driver is chosen when the video subsystem starts; the hint only matters for that start.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, offscreen ? "offscreen" : "");
+    // The driver is chosen when the video subsystem starts. Headless must be offscreen even where the
+    // environment names another driver; a window takes whatever the environment or SDL prefers.
+    if (offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // Touches come as touch events and clicks as mouse events; neither should pose as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -62,6 +105,7 @@ bool Window::Create(const WindowSettings& settings, bool offscreen, std::string&
         return false;
     }
     SDL_GL_MakeCurrent(_window, _context);
+    KeepGraphicsLibrariesLoaded();
     // The run loop paces frames itself; a swap must not wait for the display as well.
     if (!offscreen) SDL_GL_SetSwapInterval(0);
     return true;
