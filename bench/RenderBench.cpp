@@ -1,6 +1,6 @@
 // Drawing benchmarks on the software renderer (Mesa's llvmpipe on an offscreen context) at 1280 x 720: a
-// whole World frame with N lit, shadow-casting objects over a ground plane under a small interface, and a
-// PNG capture of such a frame.
+// whole World frame with N lit, shadow-casting objects over a ground plane under a small interface (with and
+// without multisampling), and a PNG capture of such a frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -42,10 +42,10 @@ engine::Window* Context() {
 
 // A runner's view: a camera behind and above, a light, a ground plane, `count` objects on a grid ahead, a
 // label over one of them and an interface of a few images and a text.
-bool BuildScene(int count) {
+bool BuildScene(int count, int samples = 4) {
     using namespace engine;
     std::string error;
-    auto renderer = CreateOpenGlRenderer(error);
+    auto renderer = CreateOpenGlRenderer(error, samples);
     if (!renderer) return false;
     RenderSystem::Current().SetRenderer(std::move(renderer));
     Screen::SetResolution(kWidth, kHeight);
@@ -100,7 +100,7 @@ void BM_RenderFrame(benchmark::State& state) {
         return;
     }
     engine::World world;
-    if (!BuildScene(static_cast<int>(state.range(0)))) {
+    if (!BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
         state.SkipWithError("the OpenGL context cannot draw");
         return;
     }
@@ -112,8 +112,16 @@ void BM_RenderFrame(benchmark::State& state) {
         renderer.Finish();
     }
     state.counters["objects"] = static_cast<double>(state.range(0));
+    state.counters["samples"] = static_cast<double>(state.range(1));
 }
-BENCHMARK(BM_RenderFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Objects, then samples per pixel (4 is the game's default, 1 draws without smoothing).
+BENCHMARK(BM_RenderFrame)
+    ->Args({100, 4})
+    ->Args({1000, 4})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_CapturePng(benchmark::State& state) {
     engine::Log::SetEcho(false);

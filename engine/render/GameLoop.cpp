@@ -45,7 +45,7 @@ bool GameLoop::Open(const RunSettings& settings, std::string& error) {
     _window = Window::Open(_settings.window, why);
     if (!_window) {
         Log::Warning("[render] no OpenGL context (", why, "): the game runs without drawing");
-    } else if (auto renderer = CreateOpenGlRenderer(why)) {
+    } else if (auto renderer = CreateOpenGlRenderer(why, _settings.samples)) {
         Log::Info("[render] ", _window->Headless() ? "offscreen, " : "window, ", renderer->Description());
         rs.SetRenderer(std::move(renderer));
         _drawing = true;

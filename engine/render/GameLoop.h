@@ -24,6 +24,7 @@ struct RunSettings {
     std::string screenshotsDir;  // empty: no screenshots
     double everySeconds = 1.0;   // of game time between screenshots
     bool frameTimeReadout = false;
+    int samples = 4;  // per pixel, for smooth edges; 1 switches that off
 };
 
 class GameLoop {

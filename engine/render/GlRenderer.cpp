@@ -86,12 +86,13 @@ GLint GlRenderer::Program::U(const char* name) const {
     return -1;
 }
 
-std::unique_ptr<Renderer> CreateOpenGlRenderer(std::string& error) {
-    return GlRenderer::Create(error);
+std::unique_ptr<Renderer> CreateOpenGlRenderer(std::string& error, int samples) {
+    return GlRenderer::Create(error, samples);
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, int samples) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
+    r->_samples = samples;
     if (!r->Init(error)) return nullptr;
     return r;
 }
@@ -110,6 +111,9 @@ GlRenderer::~GlRenderer() {
     gl.DeleteTextures(1, &_whiteTexture);
     gl.DeleteTextures(1, &_shadowTexture);
     gl.DeleteFramebuffers(1, &_shadowFbo);
+    gl.DeleteFramebuffers(1, &_target);
+    gl.DeleteRenderbuffers(1, &_targetColor);
+    gl.DeleteRenderbuffers(1, &_targetDepth);
     for (AtlasTexture& a : _atlases)
         gl.DeleteTextures(1, &a.id);
 }
@@ -175,6 +179,9 @@ bool GlRenderer::Init(std::string& error) {
             "OpenGL 3.3 is needed, the context has " + std::to_string(major) + "." + std::to_string(minor);
         return false;
     }
+    GLint maxSamples = 1;
+    gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    _samples = std::clamp(_samples, 1, std::max(1, static_cast<int>(maxSamples)));
     if (!Build(_lit, gl::LitVs, gl::LitFs,
                {"uModel", "uNormalMatrix", "uViewProj", "uShadowMatrix", "uNormalOffset", "uColor",
                 "uToLight", "uLightColor", "uAmbient", "uShadowOn", "uShadowStrength", "uShadowTexel",
@@ -288,11 +295,39 @@ GLuint GlRenderer::TextureOf(int atlas) const {
     return _whiteTexture;
 }
 
+bool GlRenderer::PrepareTarget() {
+    if (_samples <= 1) return false;
+    if (_target && _targetWidth == _width && _targetHeight == _height) return true;
+    if (!_target) {
+        gl.GenFramebuffers(1, &_target);
+        gl.GenRenderbuffers(1, &_targetColor);
+        gl.GenRenderbuffers(1, &_targetDepth);
+    }
+    gl.BindRenderbuffer(GL_RENDERBUFFER, _targetColor);
+    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, _targetDepth);
+    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _width, _height);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, _target);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _targetColor);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _targetDepth);
+    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Warning("[render] no multisampled target at ", _width, "x", _height, "; edges stay jagged");
+        _samples = 1;
+        return false;
+    }
+    _targetWidth = _width;
+    _targetHeight = _height;
+    return true;
+}
+
 void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts) {
     _width = std::max(1, frame.width);
     _height = std::max(1, frame.height);
     UploadAtlases(fonts);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLuint target = PrepareTarget() ? _target : 0;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target);
     gl.Viewport(0, 0, _width, _height);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.Disable(GL_BLEND);
@@ -308,7 +343,7 @@ void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts) {
         const bool shadows = frame.light.present && frame.light.shadows;
         Matrix4x4 shadowMatrix(1.0f);
         if (shadows) shadowMatrix = ShadowPass(frame, cam);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, target);
         gl.Viewport(0, 0, _width, _height);
         Clear(gl, cam);
         MeshPass(frame, cam, shadowMatrix, shadows);
@@ -321,6 +356,13 @@ void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts) {
         glm::ortho(0.0f, static_cast<float>(_width), 0.0f, static_cast<float>(_height), -1.0f, 1.0f);
     GlyphPass(frame.uiVertices, frame.uiBatches, ortho, Vec3::Right, Vec3::Up, -1);
     gl.BindVertexArray(0);
+    if (target) {
+        // Resolve the samples onto the screen, where the frame is shown and read back.
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.BlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     if (const GLenum e = gl.GetError(); e != GL_NO_ERROR && !_errorLogged) {
         _errorLogged = true;
         Log::Error("[render] OpenGL reported error 0x", std::hex, e, " while drawing a frame");

@@ -17,7 +17,7 @@ namespace engine {
 class GlRenderer final : public Renderer {
 public:
     // Nullptr with a message when the context lacks OpenGL 3.3 or a shader does not build.
-    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    static std::unique_ptr<GlRenderer> Create(std::string& error, int samples = 4);
     ~GlRenderer() override;
 
     const char* Name() const override { return "opengl"; }
@@ -45,6 +45,8 @@ private:
 
     GlRenderer() = default;
     bool Init(std::string& error);
+    // Makes (or remakes, at a new size) the multisampled target; false leaves drawing straight to the screen.
+    bool PrepareTarget();
     bool Build(Program& p, const char* vertex, const char* fragment, std::vector<const char*> uniforms,
                std::string& error);
     void UploadAtlases(FontLibrary& fonts);
@@ -63,6 +65,10 @@ private:
     GLuint _shadowFbo = 0, _shadowTexture = 0;
     std::vector<AtlasTexture> _atlases;
     int _width = 0, _height = 0;
+    int _samples = 1;
+    GLuint _target = 0;  // where a frame is drawn before it is resolved onto the screen; 0: the screen itself
+    GLuint _targetColor = 0, _targetDepth = 0;
+    int _targetWidth = 0, _targetHeight = 0;
     bool _errorLogged = false;
 };
 

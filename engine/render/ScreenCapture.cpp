@@ -20,6 +20,8 @@ bool ScreenCapture::WritePng(const PixelImage& image, const std::string& path, s
         error = "no picture to save";
         return false;
     }
+    // Screenshots are taken during play: a light compression keeps the frame that takes one short.
+    stbi_write_png_compression_level = 2;
     std::string png;
     auto collect = [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data),
