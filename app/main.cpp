@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/SceneFile.h"
+#include "engine/render/GameLoop.h"
 #include "game/GameComponents.h"
 #include "game/data/SaveTool.h"
 #include "game/scenes/SceneManager.h"
@@ -83,26 +84,30 @@ int main(int argc, char** argv) {
     engine::World world(ws);
     world.SetSceneSource(std::make_unique<engine::SceneFile>());
 
-    const bool headless = options->headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
-    if (!headless) engine::Log::Warning("[app] no window yet: running headless");
-    if (!options->screenshotsDir.empty())
-        engine::Log::Warning("[app] screenshots need the renderer; none taken");
+    engine::RunSettings run;
+    // Portrait like the phone the game is made for; settings.conf or --set window.width=... change it.
+    run.window.width = engine::Settings::GetInt("window.width", 540);
+    run.window.height = engine::Settings::GetInt("window.height", 960);
+    run.window.headless = options->headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
+    run.frames = options->frames;
+    run.seconds = options->seconds;
+    run.screenshotsDir = options->screenshotsDir;
+    run.everySeconds = options->everySeconds;
+    run.samples = engine::Settings::GetInt("render.samples", 4);
+#ifndef NDEBUG
+    run.frameTimeReadout = true;  // debug builds only: release pictures stay clean
+#endif
+    engine::GameLoop loop(world);
+    if (!loop.Open(run, error)) return Fail(error);
 
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
     OpenDevScenes();
 
-    // Headless, the game clock steps at the target frame rate, so N seconds of run are N seconds of play.
-    long frame = 0;
-    for (;;) {
-        const int fps =
-            engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate() : 60;
-        if (options->frames >= 0 && frame >= options->frames) break;
-        if (options->seconds >= 0 && engine::Time::GameTime() >= options->seconds) break;
-        if (world.QuitRequested()) break;
-        world.Frame(1.0 / fps);
-        ++frame;
-    }
+    const long frame = loop.Run();
     world.Quit();
+    if (!loop.Screenshots().empty())
+        std::fprintf(stderr, "jobrunner: %zu screenshot(s) in %s\n", loop.Screenshots().size(),
+                     std::filesystem::absolute(run.screenshotsDir).string().c_str());
     const int errors = engine::Log::ErrorCount();
     std::fprintf(stderr, "jobrunner: %ld frames, %.2f s of game time, %d error(s) logged\n", frame,
                  engine::Time::GameTime(), errors);

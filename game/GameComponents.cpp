@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/data/Preference.h"
 #include "game/data/Profile.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents() {
     using engine::ComponentRegistry;
     // The game's scenes are built of the engine's UI elements as well as its own components.
     engine::RegisterUiComponents();
+    engine::RegisterRenderComponents();
     ComponentRegistry::Register<GameManager>("Pelorin.GameManager");
     ComponentRegistry::Register<EventManager>("Pelorin.EventManager");
     ComponentRegistry::Register<SceneManager>("Pelorin.SceneManager");

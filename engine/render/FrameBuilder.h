@@ -1,0 +1,33 @@
+// Turns the current World into a RenderFrame: enabled cameras in depth order, the first enabled light, every
+// enabled mesh renderer and world text on an active object, and the canvases' images and texts in drawing
+// order. Depends on engine/core, engine/ui and the render components.
+#pragma once
+
+#include <string>
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class FrameBuilder {
+public:
+    explicit FrameBuilder(FontLibrary& fonts) : _fonts(fonts) {}
+
+    void Build(RenderFrame& frame);
+    // A line of text drawn at the top-left corner over everything (the frame-time readout); empty: none.
+    void SetOverlayText(std::string text) { _overlay = std::move(text); }
+
+private:
+    void AddCameras(RenderFrame& frame);
+    void AddLight(RenderFrame& frame);
+    void AddMeshes(RenderFrame& frame);
+    void AddWorldTexts(RenderFrame& frame);
+    void AddInterface(RenderFrame& frame);
+    void AddOverlay(RenderFrame& frame);
+
+    FontLibrary& _fonts;
+    std::string _overlay;
+};
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/render/GameLoop.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+namespace {
+// Game time is summed in steps; a frame that lands a hair short of a mark still counts as reaching it.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
+GameLoop::GameLoop(World& world) : _world(world) {}
+
+GameLoop::~GameLoop() {
+    // The renderer's textures and buffers belong to the context that the window is about to take down.
+    if (RenderSystem* rs = RenderSystem::Find()) rs->SetRenderer(nullptr);
+    _window.reset();
+}
+
+bool GameLoop::Open(const RunSettings& settings, std::string& error) {
+    _settings = settings;
+    if (!_settings.screenshotsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(_settings.screenshotsDir, ec);
+        if (ec) {
+            error = "cannot make the screenshot folder '" + _settings.screenshotsDir + "': " + ec.message();
+            return false;
+        }
+    }
+    if (!(_settings.everySeconds > 0.0)) _settings.everySeconds = 1.0;
+    _nextShot = _settings.everySeconds;
+
+    RenderSystem& rs = RenderSystem::Current();
+    std::string why;
+    _window = Window::Open(_settings.window, why);
+    if (!_window) {
+        Log::Warning("[render] no OpenGL context (", why, "): the game runs without drawing");
+    } else if (auto renderer = CreateOpenGlRenderer(why, _settings.samples)) {
+        Log::Info("[render] ", _window->Headless() ? "offscreen, " : "window, ", renderer->Description());
+        rs.SetRenderer(std::move(renderer));
+        _drawing = true;
+    } else {
+        Log::Warning("[render] cannot draw with this OpenGL context (", why,
+                     "): the game runs without drawing");
+    }
+    rs.SetFrameTimeReadout(_settings.frameTimeReadout && _drawing);
+    UpdateScreenSize();
+    return true;
+}
+
+void GameLoop::UpdateScreenSize() {
+    if (!_window) {
+        Screen::SetResolution(_settings.window.width, _settings.window.height);
+        return;
+    }
+    int dw = 1, dh = 1, pw = 1, ph = 1;
+    _window->DrawableSize(dw, dh);
+    _window->PointSize(pw, ph);
+    _input.SetSizes(dw, dh, pw, ph);
+    Screen::SetResolution(dw, dh);
+    Screen::SetDpi(_window->Dpi());
+}
+
+bool GameLoop::PumpEvents() {
+    if (!_window) return true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (_input.Translate(e, _world.Feed())) {
+            case WindowSignal::Quit:
+                _world.Quit();
+                return false;
+            case WindowSignal::Pause:
+                _world.SendApplicationPause(true);
+                break;
+            case WindowSignal::Resume:
+                _world.SendApplicationPause(false);
+                _pacer.Restart();
+                break;
+            case WindowSignal::Resized:
+                UpdateScreenSize();
+                break;
+            case WindowSignal::None:
+                break;
+        }
+    }
+    return true;
+}
+
+bool GameLoop::LimitReached(long frame) const {
+    if (_settings.frames >= 0 && frame >= _settings.frames) return true;
+    // Unscaled, so that a game that stops its clock (time scale 0) still ends its run.
+    return _settings.seconds >= 0 && Time::UnscaledTime() + kTimeTolerance >= _settings.seconds;
+}
+
+void GameLoop::TakeScreenshot() {
+    if (_settings.screenshotsDir.empty()) return;
+    const double t = Time::UnscaledTime();
+    if (t + kTimeTolerance < _nextShot) return;
+    while (_nextShot <= t + kTimeTolerance)
+        _nextShot += _settings.everySeconds;
+    char name[64];
+    std::snprintf(name, sizeof name, "shot-%03zu-%.2fs.png", _screenshots.size() + 1, t);
+    const std::string path = (std::filesystem::path(_settings.screenshotsDir) / name).string();
+    std::string error;
+    if (RenderSystem::Current().SaveFrame(path, error)) {
+        _screenshots.push_back(path);
+        Log::Info("[render] screenshot ", path);
+    } else {
+        Log::Warning("[render] screenshot '", path, "' not saved: ", error);
+    }
+}
+
+long GameLoop::Run() {
+    long frame = 0;
+    while (!LimitReached(frame)) {
+        if (!PumpEvents() || _world.QuitRequested()) break;
+        if (!Headless() && _input.Minimised()) {
+            // Nothing to show: wait for the window to come back instead of spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        const int target = Application::TargetFrameRate();
+        const double delta = Headless() ? 1.0 / (target > 0 ? target : 60) : _pacer.NextFrame(target);
+        _world.Frame(delta);
+        ++frame;
+        TakeScreenshot();
+        if (_window) _window->Present();
+    }
+    return frame;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// The game's run loop on a window or the offscreen surface: SDL events into the World's input, one World
+// frame per loop, the frame drawn by the OpenGL renderer and shown. In a window frames are paced to the
+// target frame rate and take the real time between them; headless they run as fast as they can while the
+// game clock steps at the target rate, so N seconds of a headless run are N seconds of play. Screenshots can
+// be taken every so many seconds of game time. Depends on engine/core and the rest of engine/render.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/FramePacer.h"
+#include "engine/render/SdlInput.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+class World;
+
+struct RunSettings {
+    WindowSettings window;
+    long frames = -1;            // stop after this many frames (-1: no limit)
+    double seconds = -1;         // or once this much game time has passed
+    std::string screenshotsDir;  // empty: no screenshots
+    double everySeconds = 1.0;   // of game time between screenshots
+    bool frameTimeReadout = false;
+    int samples = 4;  // per pixel, for smooth edges; 1 switches that off
+};
+
+class GameLoop {
+public:
+    explicit GameLoop(World& world);
+    ~GameLoop();  // puts the null renderer back while the context still exists, then closes the window
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
+
+    // Opens the surface and installs the renderer. Without any OpenGL context the game still runs, undrawn,
+    // with the null renderer (a warning says so). False with a message only when the screenshot folder
+    // cannot be made.
+    bool Open(const RunSettings& settings, std::string& error);
+    // Runs until a limit is reached, the window is closed or the game quits; the number of frames run.
+    long Run();
+
+    bool Headless() const { return !_window || _window->Headless(); }
+    bool Drawing() const { return _drawing; }
+    const std::vector<std::string>& Screenshots() const { return _screenshots; }
+
+private:
+    bool PumpEvents();  // false when the run should stop
+    void UpdateScreenSize();
+    void TakeScreenshot();
+    bool LimitReached(long frame) const;
+
+    World& _world;
+    RunSettings _settings;
+    std::unique_ptr<Window> _window;
+    SdlInput _input;
+    FramePacer _pacer;
+    bool _drawing = false;
+    bool _paused = false;
+    double _nextShot = 0.0;
+    std::vector<std::string> _screenshots;
+};
+
+}  // namespace engine

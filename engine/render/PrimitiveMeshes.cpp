@@ -1,0 +1,150 @@
+#include "engine/render/PrimitiveMeshes.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// A flat quad from four corners in order around it; the normal follows the corner order.
+void AddQuad(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+    const Vector3 n = Normalize(glm::cross(b - a, c - a));
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (const Vector3& p : {a, b, c, d})
+        m.vertices.push_back({p, n});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+MeshData Cube() {
+    MeshData m;
+    const float h = 0.5f;
+    // Each face listed so that its corners turn around the outward normal.
+    AddQuad(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h});      // +x
+    AddQuad(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h});  // -x
+    AddQuad(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h});      // +y
+    AddQuad(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h});  // -y
+    AddQuad(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h});      // +z
+    AddQuad(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h});  // -z
+    return m;
+}
+
+// A surface of revolution around y: rings from bottom to top, each a radius and a height with the normal's
+// (radial, vertical) parts. Rings of radius 0 close the ends.
+struct Ring {
+    float radius;
+    float y;
+    float normalRadial;
+    float normalY;
+};
+
+void AddRevolution(MeshData& m, const std::vector<Ring>& rings, int segments) {
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    const auto columns = static_cast<std::uint32_t>(segments + 1);
+    for (const Ring& r : rings) {
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float cx = std::cos(a), sz = std::sin(a);
+            m.vertices.push_back({{r.radius * cx, r.y, r.radius * sz},
+                                  Normalize(Vector3(r.normalRadial * cx, r.normalY, r.normalRadial * sz))});
+        }
+    }
+    for (std::uint32_t i = 0; i + 1 < rings.size(); ++i) {
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+            const std::uint32_t a = base + i * columns + s, b = a + 1;
+            const std::uint32_t c = a + columns, d = b + columns;
+            // Going up the ring and around towards +angle (x to z) turns about the outward normal this way.
+            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+        }
+    }
+}
+
+void AddDisc(MeshData& m, float y, float radius, bool up, int segments) {
+    const auto centre = static_cast<std::uint32_t>(m.vertices.size());
+    const Vector3 n = up ? Vec3::Up : Vec3::Down;
+    m.vertices.push_back({{0.0f, y, 0.0f}, n});
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n});
+    }
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+        const std::uint32_t a = centre + 1 + s, b = a + 1;
+        if (up)
+            m.indices.insert(m.indices.end(), {centre, b, a});
+        else
+            m.indices.insert(m.indices.end(), {centre, a, b});
+    }
+}
+
+// Rings of a half sphere of radius r centred at height cy, from its pole (top or bottom) to its equator.
+void HemisphereRings(std::vector<Ring>& rings, float r, float cy, bool top, int steps) {
+    for (int i = 0; i <= steps; ++i) {
+        // Latitude from the bottom pole (-90) up to the equator, or from the equator up to the top pole.
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const float lat = top ? t * 0.5f * kPi : (t - 1.0f) * 0.5f * kPi;
+        rings.push_back({r * std::cos(lat), cy + r * std::sin(lat), std::cos(lat), std::sin(lat)});
+    }
+}
+
+MeshData Sphere() {
+    MeshData m;
+    std::vector<Ring> rings;
+    HemisphereRings(rings, 0.5f, 0.0f, false, 7);
+    rings.pop_back();  // the equator comes again as the upper half's first ring
+    HemisphereRings(rings, 0.5f, 0.0f, true, 7);
+    AddRevolution(m, rings, 20);
+    return m;
+}
+
+MeshData Capsule() {
+    MeshData m;
+    std::vector<Ring> rings;
+    HemisphereRings(rings, 0.5f, -0.5f, false, 5);
+    HemisphereRings(rings, 0.5f, 0.5f, true, 5);
+    AddRevolution(m, rings, 20);
+    return m;
+}
+
+MeshData Cylinder() {
+    MeshData m;
+    AddRevolution(m, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, 20);
+    AddDisc(m, 1.0f, 0.5f, true, 20);
+    AddDisc(m, -1.0f, 0.5f, false, 20);
+    return m;
+}
+
+MeshData Plane() {
+    MeshData m;
+    AddQuad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5});
+    return m;
+}
+
+MeshData Quad() {
+    MeshData m;
+    AddQuad(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
+    return m;
+}
+
+}  // namespace
+
+MeshData BuildPrimitiveMesh(PrimitiveMesh mesh) {
+    switch (mesh) {
+        case PrimitiveMesh::Cube:
+            return Cube();
+        case PrimitiveMesh::Sphere:
+            return Sphere();
+        case PrimitiveMesh::Capsule:
+            return Capsule();
+        case PrimitiveMesh::Cylinder:
+            return Cylinder();
+        case PrimitiveMesh::Plane:
+            return Plane();
+        case PrimitiveMesh::Quad:
+            return Quad();
+    }
+    return Cube();
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/render/RenderSystem.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/ScreenCapture.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem() : _renderer(std::make_unique<NullRenderer>()), _builder(_fonts) {}
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem& RenderSystem::Current() {
+    return World::Current().GetSubsystem<RenderSystem>();
+}
+
+RenderSystem* RenderSystem::Find() {
+    World* w = World::CurrentOrNull();
+    return w ? w->FindSubsystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
+    _renderer = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+void RenderSystem::OnRender() {
+    if (_readout) {
+        const auto now = std::chrono::steady_clock::now();
+        if (_haveLastDraw) {
+            const double ms = std::chrono::duration<double, std::milli>(now - _lastDraw).count();
+            _smoothedMs = _smoothedMs > 0.0 ? _smoothedMs + (ms - _smoothedMs) * 0.1 : ms;
+            char text[48];
+            std::snprintf(text, sizeof text, "%.1f ms", _smoothedMs);
+            _builder.SetOverlayText(text);
+        }
+        _lastDraw = now;
+        _haveLastDraw = true;
+    } else {
+        _builder.SetOverlayText({});
+    }
+    _builder.Build(_frame);
+    _renderer->Draw(_frame, _fonts);
+    std::vector<std::string> captures;
+    captures.swap(_captures);
+    for (const std::string& path : captures) {
+        std::string error;
+        if (!SaveFrame(path, error)) Log::Warning("[render] screenshot '", path, "' not saved: ", error);
+    }
+}
+
+bool RenderSystem::SaveFrame(const std::string& path, std::string& error) {
+    PixelImage image;
+    if (!_renderer->ReadPixels(image, error)) return false;
+    return ScreenCapture::WritePng(image, path, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// What draws a RenderFrame: the OpenGL renderer in the game, the null renderer in tests and wherever no
+// graphics context can be made. Depends on RenderFrame.h and FontLibrary.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+// Pixels in RGBA8, the top row first (as PNG files store them).
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    // The pixel at (x, y) with y counted up from the bottom row, as the screen's coordinates are.
+    Color At(int x, int yFromBottom) const;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual const char* Name() const = 0;
+    // What draws, for the log ("4.5 (Core Profile) Mesa ..., llvmpipe ...").
+    virtual std::string Description() const { return Name(); }
+    // Draws the frame into the current target (the window's back buffer or the offscreen surface).
+    virtual void Draw(const RenderFrame& frame, FontLibrary& fonts) = 0;
+    // The pixels of the frame last drawn; false with a message when there are none.
+    virtual bool ReadPixels(PixelImage& out, std::string& error) = 0;
+    // Returns once everything drawn so far is done (for measuring).
+    virtual void Finish() {}
+};
+
+// The OpenGL 3.3 renderer for the context that is current (see Window), drawing with `samples` samples per
+// pixel for smooth edges (1: none; more than the context allows: its maximum); nullptr with a message when
+// that context cannot draw. Destroy it while the context still exists.
+std::unique_ptr<Renderer> CreateOpenGlRenderer(std::string& error, int samples = 4);
+
+// Draws nothing and counts what it was given; its picture is black, at the frame's size, so that captures
+// can be checked where no graphics context exists.
+class NullRenderer final : public Renderer {
+public:
+    const char* Name() const override { return "null"; }
+    void Draw(const RenderFrame& frame, FontLibrary& fonts) override;
+    bool ReadPixels(PixelImage& out, std::string& error) override;
+
+    int FramesDrawn() const { return _frames; }
+
+private:
+    int _frames = 0;
+    int _width = 0, _height = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/render/ScreenCapture.h"
+
+#include <string>
+
+#include <stb_image_write.h>
+
+#include "engine/io/AtomicFile.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+void ScreenCapture::CaptureScreenshot(const std::string& path) {
+    RenderSystem::Current().RequestCapture(path);
+}
+
+bool ScreenCapture::WritePng(const PixelImage& image, const std::string& path, std::string& error) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        error = "no picture to save";
+        return false;
+    }
+    // Screenshots are taken during play: a light compression keeps the frame that takes one short.
+    stbi_write_png_compression_level = 2;
+    std::string png;
+    auto collect = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(collect, &png, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4) ||
+        png.empty()) {
+        error = "cannot encode the picture as PNG";
+        return false;
+    }
+    if (const Status written = AtomicFile::Write(path, png); !written) {
+        error = written.Error();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+// Pixels drawn by the OpenGL renderer on an offscreen context: meshes in their colours where the camera sees
+// them and lit from the light's side, a shadow on the far side of an object from the light, interface images
+// that blend by their alpha, texts inside their rectangles, world texts hidden behind what stands in front,
+// and captures that match the screen. Skipped where no context can be made.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <filesystem>
+
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace engine;
+using render_test::GlTest;
+
+namespace {
+
+constexpr float kTolerance = 2.5f / 255.0f;
+
+void ExpectColor(const Color& got, const Color& want, float tolerance, const char* where) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << where;
+    EXPECT_NEAR(got.g, want.g, tolerance) << where;
+    EXPECT_NEAR(got.b, want.b, tolerance) << where;
+}
+
+class GlRendererTest : public GlTest {
+protected:
+    UIRect& Element(Canvas& canvas, Vector2 corner, Vector2 size) {
+        GameObject& go = GameObject::Create("element");
+        go.transform().SetParent(&canvas.transform());
+        auto& r = go.AddComponent<UIRect>();
+        r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+        r.sizeDelta = size;
+        r.SetAnchoredPosition(corner);
+        return r;
+    }
+};
+
+TEST_F(GlRendererTest, ARedCubeIsRedWhereTheCameraSeesItAndTheBackgroundElsewhere) {
+    MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0, 0, 1));
+    MakeLight({0, 0, 0});  // shining along +z, from behind the camera onto the cube's near face
+    MakeMesh(PrimitiveMesh::Cube, {0, 0, 3}, Color::Red());
+    const PixelImage img = Draw();
+    ASSERT_EQ(img.width, Width);
+    ASSERT_EQ(img.height, Height);
+    ExpectColor(img.At(Width / 2, Height / 2), Color::Red(), kTolerance, "the cube's near face, fully lit");
+    ExpectColor(img.At(2, 2), Color(0, 0, 1), kTolerance, "a corner shows the background");
+    ExpectColor(img.At(Width / 2, Height - 3), Color(0, 0, 1), kTolerance, "above the cube");
+    // Moved to the right, it shows on the right half of the screen.
+    FindObjectOfType<MeshRenderer>()->transform().SetPosition({1.2f, 0, 3});
+    const PixelImage moved = Draw();
+    ExpectColor(moved.At(Width / 2 - 30, Height / 2), Color(0, 0, 1), kTolerance, "left of the centre");
+    EXPECT_GT(moved.At(Width / 2 + 30, Height / 2).r, 0.9f) << "right of the centre";
+}
+
+TEST_F(GlRendererTest, TheSideFacingTheLightIsBrighterThanTheSideAway) {
+    MakeCamera({0, 0, 0});
+    Light& light = MakeLight({0, 0, 0});
+    light.shadows = false;
+    MakeMesh(PrimitiveMesh::Sphere, {0, 0, 3}, Color::White());
+    const float lit = Draw().At(Width / 2, Height / 2).g;
+    light.transform().SetEulerAngles({0, 180, 0});  // now shining at the camera, onto the far side
+    const float unlit = Draw().At(Width / 2, Height / 2).g;
+    EXPECT_GT(lit, 0.95f);
+    EXPECT_LT(unlit, 0.6f) << "only the ambient light reaches the side away from the light";
+    EXPECT_GT(unlit, 0.2f) << "the ambient light still does";
+}
+
+TEST_F(GlRendererTest, AnObjectCastsItsShadowOnTheGroundAwayFromTheLight) {
+    // Looking straight down at a plane; +z is up on the screen.
+    MakeCamera({0, 10, 0}, {90, 0, 0});
+    Light& light = MakeLight({60, 0, 0});  // down and towards +z
+    light.shadowStrength = 0.8f;
+    MakeMesh(PrimitiveMesh::Plane, {0, 0, 0}, Color::White()).castShadows = false;
+    MakeMesh(PrimitiveMesh::Cube, {0, 2, 0}, Color::Red());
+    Camera& cam = *Camera::Main();
+    const Vector3 far = cam.WorldToScreenPoint({0, 0, 1.15f});    // where the cube's shadow falls
+    const Vector3 near = cam.WorldToScreenPoint({0, 0, -1.15f});  // the same distance towards the light
+    const PixelImage img = Draw();
+    const Color shadowed = img.At(static_cast<int>(far.x), static_cast<int>(far.y));
+    const Color open = img.At(static_cast<int>(near.x), static_cast<int>(near.y));
+    EXPECT_GT(open.r, 0.8f);
+    EXPECT_LT(shadowed.r, open.r - 0.3f) << "the shadow darkens the ground";
+    light.shadows = false;
+    const Color without = Draw().At(static_cast<int>(far.x), static_cast<int>(far.y));
+    EXPECT_NEAR(without.r, open.r, kTolerance) << "without shadows that spot is lit like the rest";
+}
+
+TEST_F(GlRendererTest, InterfaceImagesBlendByTheirAlphaOverTheScene) {
+    MakeCamera({0, 0, 0}, {0, 0, 0}, Color::Black());
+    Canvas& canvas = GameObject::Create("canvas").AddComponent<Canvas>();
+    Element(canvas, {0, 0}, {Width / 2.0f, static_cast<float>(Height)})
+        .gameObject()
+        .AddComponent<Image>()
+        .color = Color(1, 1, 1, 0.5f);
+    // Later siblings lie on top: an opaque red square over part of the grey.
+    Element(canvas, {10, 10}, {20, 20}).gameObject().AddComponent<Image>().color = Color::Red();
+    const PixelImage img = Draw();
+    ExpectColor(img.At(Width / 4, Height / 2), Color(0.5f, 0.5f, 0.5f), 1.5f / 255.0f,
+                "half-transparent white");
+    ExpectColor(img.At(Width - 10, Height / 2), Color::Black(), kTolerance, "outside the image");
+    ExpectColor(img.At(20, 20), Color::Red(), kTolerance, "the opaque square on top");
+    ExpectColor(img.At(9, 20), Color(0.5f, 0.5f, 0.5f), 1.5f / 255.0f, "just left of the square");
+}
+
+TEST_F(GlRendererTest, ATextDrawsInsideItsRectangle) {
+    MakeCamera({0, 0, 0}, {0, 0, 0}, Color::Black());
+    Canvas& canvas = GameObject::Create("canvas").AddComponent<Canvas>();
+    const Rect box(30, 40, 100, 40);
+    Text& text = Element(canvas, box.Min(), box.Size()).gameObject().AddComponent<Text>();
+    text.text = "Worker";
+    text.fontSize = 20;
+    text.color = Color::White();
+    text.alignment = TextAnchor::MiddleCenter;
+    const PixelImage img = Draw();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            if (img.At(x, y).r < 0.25f) continue;
+            const bool in =
+                x >= box.x - 1 && x <= box.x + box.width + 1 && y >= box.y - 1 && y <= box.y + box.height + 1;
+            (in ? inside : outside)++;
+        }
+    }
+    EXPECT_GT(inside, 60) << "the letters cover a good part of the box";
+    EXPECT_LT(inside, static_cast<int>(box.width * box.height / 2)) << "letters, not a filled box";
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(GlRendererTest, AWorldTextFacesTheCameraAndHidesBehindWhatStandsInFront) {
+    MakeCamera({0, 0, 0}, {0, 40, 0}, Color::Black());
+    const Vector3 spot = Camera::Main()->transform().Forward() * 6.0f;
+    GameObject& go = GameObject::Create("label");
+    go.transform().SetPosition(spot);
+    WorldText& wt = go.AddComponent<WorldText>();
+    wt.text = "HH";
+    wt.size = 1.5f;
+    wt.color = Color::Green();
+    auto greenPixels = [](const PixelImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                n += img.At(x, y).g > 0.5f;
+        return n;
+    };
+    const int shown = greenPixels(Draw());
+    EXPECT_GT(shown, 100) << "seen face on, although the camera is turned";
+    MakeMesh(PrimitiveMesh::Cube, Camera::Main()->transform().Forward() * 3.0f, Color::Red(), {3, 3, 0.2f})
+        .transform()
+        .SetEulerAngles({0, 40, 0});
+    EXPECT_EQ(greenPixels(Draw()), 0) << "a wall in front hides it";
+}
+
+TEST_F(GlRendererTest, ACaptureSavesTheDrawnFrameAsAPng) {
+    MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0.2f, 0.4f, 0.6f));
+    MakeMesh(PrimitiveMesh::Cube, {0, 0, 3}, Color::Red());
+    const std::string path = (dataDir / "frame.png").string();
+    ScreenCapture::CaptureScreenshot(path);
+    const PixelImage drawn = Draw();
+    int w = 0, h = 0, channels = 0;
+    unsigned char* png = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(png, nullptr) << "the file is a PNG";
+    ASSERT_EQ(w, Width);
+    ASSERT_EQ(h, Height);
+    const std::vector<std::uint8_t> bytes(
+        png, png + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(png);
+    EXPECT_EQ(bytes, drawn.rgba) << "the file holds the frame as drawn, top row first";
+    EXPECT_EQ(drawn.At(1, 1).a, 1.0f) << "pictures are opaque";
+}
+
+}  // namespace
