@@ -38,7 +38,8 @@ bool GameLoop::Open(const RunSettings& settings, std::string& error) {
         }
     }
     if (!(_settings.everySeconds > 0.0)) _settings.everySeconds = 1.0;
-    _nextShot = _settings.everySeconds;
+    // The first drawn frame is always taken: it shows the boot scene's overlays before they fade.
+    _nextShot = 0.0;
 
     RenderSystem& rs = RenderSystem::Current();
     std::string why;

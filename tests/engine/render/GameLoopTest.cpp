@@ -37,10 +37,11 @@ TEST_F(GameLoopTest, AHeadlessRunStepsTheClockAtTheTargetRateAndTakesItsPictures
     }
     EXPECT_EQ(frames, 30);
     EXPECT_NEAR(Time::GameTime(), 1.0, 1e-6);
-    ASSERT_EQ(pictures.size(), 4u);
+    ASSERT_EQ(pictures.size(), 5u);
     for (const std::string& p : pictures)
         EXPECT_TRUE(std::filesystem::exists(p)) << p;
-    EXPECT_EQ(std::filesystem::path(pictures.front()).filename(), "shot-001-0.27s.png")
+    EXPECT_EQ(std::filesystem::path(pictures[0]).filename(), "shot-001-0.03s.png") << "the first frame";
+    EXPECT_EQ(std::filesystem::path(pictures[1]).filename(), "shot-002-0.27s.png")
         << "the first frame at or past 0.25 s, at 30 frames a second";
 }
 
