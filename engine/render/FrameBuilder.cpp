@@ -52,6 +52,14 @@ void PushQuad(std::vector<GlyphVertex>& out, const std::array<GlyphVertex, 4>& q
         out.push_back(q[static_cast<std::size_t>(i)]);
 }
 
+// A glyph's atlas corners, in PushQuad's corner order.
+void SetGlyphUvs(std::array<GlyphVertex, 4>& c, const GlyphQuad& q) {
+    c[0].uv = q.uvMin;
+    c[1].uv = {q.uvMin.x, q.uvMax.y};
+    c[2].uv = q.uvMax;
+    c[3].uv = {q.uvMax.x, q.uvMin.y};
+}
+
 }  // namespace
 
 void FrameBuilder::Build(RenderFrame& frame) {
@@ -156,10 +164,7 @@ void FrameBuilder::AddWorldTexts(RenderFrame& frame) {
             c[1].offset = {lo.x, hi.y};
             c[2].offset = hi;
             c[3].offset = {hi.x, lo.y};
-            c[0].uv = q.uvMin;
-            c[1].uv = {q.uvMin.x, q.uvMax.y};
-            c[2].uv = q.uvMax;
-            c[3].uv = {q.uvMax.x, q.uvMin.y};
+            SetGlyphUvs(c, q);
             Append(frame.worldTextBatches, frame.worldTextVertices.size(), atlasIndex, layer);
             PushQuad(frame.worldTextVertices, c);
         }
@@ -190,10 +195,7 @@ void FrameBuilder::AddInterface(RenderFrame& frame) {
                 std::array<GlyphVertex, 4> c{v, v, v, v};
                 for (std::size_t i = 0; i < 4; ++i)
                     c[i].anchor = {corners[i].x, corners[i].y, 0.0f};
-                c[0].uv = q.uvMin;
-                c[1].uv = {q.uvMin.x, q.uvMax.y};
-                c[2].uv = q.uvMax;
-                c[3].uv = {q.uvMax.x, q.uvMin.y};
+                SetGlyphUvs(c, q);
                 Append(frame.uiBatches, frame.uiVertices.size(), atlasIndex, 0);
                 PushQuad(frame.uiVertices, c);
             }
@@ -233,10 +235,7 @@ void FrameBuilder::AddOverlay(RenderFrame& frame) {
         c[1].anchor = {lo.x, hi.y, 0.0f};
         c[2].anchor = {hi.x, hi.y, 0.0f};
         c[3].anchor = {hi.x, lo.y, 0.0f};
-        c[0].uv = q.uvMin;
-        c[1].uv = {q.uvMin.x, q.uvMax.y};
-        c[2].uv = q.uvMax;
-        c[3].uv = {q.uvMax.x, q.uvMin.y};
+        SetGlyphUvs(c, q);
         Append(frame.uiBatches, frame.uiVertices.size(), atlasIndex, 0);
         PushQuad(frame.uiVertices, c);
     }
