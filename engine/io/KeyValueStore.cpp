@@ -32,7 +32,12 @@ KeyValueStore::KeyValueStore() {
 
 KeyValueStore::~KeyValueStore() {
     // Components that change values while the World tears them down (in OnDestroy) come after OnShutdown.
-    if (_dirty) (void)Write();
+    // A destructor must not throw; a write that fails this late is only logged.
+    try {
+        if (_dirty) (void)Write();
+    } catch (const std::exception& e) {
+        Log::Error("[prefs] values not saved at shutdown: ", e.what());
+    }
 }
 
 // ---- values ----
@@ -242,11 +247,21 @@ Status KeyValueStore::Save() {
 void KeyValueStore::OnEndOfFrame() {
     if (!_changedThisFrame) return;
     _changedThisFrame = false;
-    if (_dirty) (void)Write();
+    // A destructor must not throw; a write that fails this late is only logged.
+    try {
+        if (_dirty) (void)Write();
+    } catch (const std::exception& e) {
+        Log::Error("[prefs] values not saved at shutdown: ", e.what());
+    }
 }
 
 void KeyValueStore::OnShutdown() {
-    if (_dirty) (void)Write();
+    // A destructor must not throw; a write that fails this late is only logged.
+    try {
+        if (_dirty) (void)Write();
+    } catch (const std::exception& e) {
+        Log::Error("[prefs] values not saved at shutdown: ", e.what());
+    }
 }
 
 }  // namespace engine

@@ -127,7 +127,7 @@ std::string GlRenderer::Description() const {
 }
 
 bool GlRenderer::Build(Program& p, const char* vertex, const char* fragment,
-                       std::vector<const char*> uniforms, std::string& error) {
+                       const std::vector<const char*>& uniforms, std::string& error) {
     auto compile = [&](GLenum type, const char* source) -> GLuint {
         GLuint s = gl.CreateShader(type);
         gl.ShaderSource(s, 1, &source, nullptr);

@@ -47,7 +47,7 @@ private:
     bool Init(std::string& error);
     // Makes (or remakes, at a new size) the multisampled target; false leaves drawing straight to the screen.
     bool PrepareTarget();
-    bool Build(Program& p, const char* vertex, const char* fragment, std::vector<const char*> uniforms,
+    bool Build(Program& p, const char* vertex, const char* fragment, const std::vector<const char*>& uniforms,
                std::string& error);
     void UploadAtlases(FontLibrary& fonts);
     GLuint TextureOf(int atlas) const;
