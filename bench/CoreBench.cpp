@@ -23,9 +23,11 @@ void BM_ComponentUpdate(benchmark::State& state) {
     engine::Log::SetEcho(false);
     engine::World world;
     constexpr int N = 10000;
-    for (int i = 0; i < N; ++i) engine::GameObject::Create("spinner").AddComponent<Spinner>();
+    for (int i = 0; i < N; ++i)
+        engine::GameObject::Create("spinner").AddComponent<Spinner>();
     world.Frame(1.0 / 60.0);  // Start
-    for (auto _ : state) world.Frame(1.0 / 60.0);
+    for (auto _ : state)
+        world.Frame(1.0 / 60.0);
     state.counters["per_component"] =
         benchmark::Counter(N, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -45,7 +47,8 @@ void BM_ObjectCreateDestroy(benchmark::State& state) {
             go.AddComponent<Tag>();
             objects.push_back(&go);
         }
-        for (engine::GameObject* go : objects) engine::Destroy(*go);
+        for (engine::GameObject* go : objects)
+            engine::Destroy(*go);
         objects.clear();
         world.Frame(1.0 / 60.0);
     }

@@ -18,7 +18,8 @@ void BM_SingletonInstance(benchmark::State& state) {
     Pelorin::detail::ResetSingletonsForTests();
     engine::World world;
     Pelorin::BenchService::Instance();
-    for (auto _ : state) benchmark::DoNotOptimize(Pelorin::BenchService::Instance());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Pelorin::BenchService::Instance());
 }
 BENCHMARK(BM_SingletonInstance);
 
@@ -46,7 +47,8 @@ void BM_SceneRequestRoundTrip(benchmark::State& state) {
     engine::Scene& boot = world.CreateScene("GameManager");
     engine::Scene& gameplay = world.CreateScene("Gameplay");
     engine::GameObject::Create("root", &gameplay).AddComponent<Pelorin::Scene>();
-    Pelorin::SceneManager& sm = engine::GameObject::Create("SceneManager", &boot).AddComponent<Pelorin::SceneManager>();
+    Pelorin::SceneManager& sm =
+        engine::GameObject::Create("SceneManager", &boot).AddComponent<Pelorin::SceneManager>();
     world.Frame(1.0 / 60.0);
     for (auto _ : state) {
         sm.OpenScene(Pelorin::SceneID::Gameplay);

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return _owner->transform(); }
+Transform& Component::transform() const {
+    return _owner->transform();
+}
 
-const std::string& Component::Name() const { return _owner->Name(); }
+const std::string& Component::Name() const {
+    return _owner->Name();
+}
 
 const std::string& Component::TypeName() const {
     static const std::string unknown = "Component";

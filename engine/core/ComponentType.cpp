@@ -19,7 +19,9 @@ std::map<std::type_index, ComponentType*>& ComponentRegistry::ByType() {
     return map;
 }
 
-void ComponentRegistry::Track(ComponentType& type) { ByType()[std::type_index(*type.cppType)] = &type; }
+void ComponentRegistry::Track(ComponentType& type) {
+    ByType()[std::type_index(*type.cppType)] = &type;
+}
 
 void ComponentRegistry::Name(ComponentType& type, std::string_view name) {
     auto& byName = ByName();

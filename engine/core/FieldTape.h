@@ -17,8 +17,8 @@ public:
     struct ListStart {
         std::size_t size;
     };
-    using Value = std::variant<bool, std::int32_t, float, double, std::string, Vector2, Vector3, Vector4, Quaternion,
-                               Color, ObjectId, ListStart>;
+    using Value = std::variant<bool, std::int32_t, float, double, std::string, Vector2, Vector3, Vector4,
+                               Quaternion, Color, ObjectId, ListStart>;
 
     // Records every field of `source` (the visitor walks it with VisitFields).
     template <class T>
@@ -49,14 +49,17 @@ public:
     void Field(std::string_view, Vector4& v) override { _tape._values.emplace_back(v); }
     void Field(std::string_view, Quaternion& v) override { _tape._values.emplace_back(v); }
     void Field(std::string_view, Color& v) override { _tape._values.emplace_back(v); }
-    void Enum(std::string_view, std::int32_t& v, std::span<const EnumEntry>) override { _tape._values.emplace_back(v); }
+    void Enum(std::string_view, std::int32_t& v, std::span<const EnumEntry>) override {
+        _tape._values.emplace_back(v);
+    }
     void Reference(std::string_view, RefSlot& ref) override {
         Object* t = ref.Target();
         _tape._values.emplace_back(t ? t->Id() : ObjectId{});
     }
     void List(std::string_view, ListSlot& list) override {
         _tape._values.emplace_back(ListStart{list.Size()});
-        for (std::size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
+        for (std::size_t i = 0; i < list.Size(); ++i)
+            list.VisitElement(i, *this);
     }
 
 private:
@@ -65,7 +68,8 @@ private:
 
 class FieldTape::Player final : public FieldVisitor {
 public:
-    Player(const FieldTape& tape, const std::function<Object*(Object*)>& remap) : _tape(tape), _remap(remap) {}
+    Player(const FieldTape& tape, const std::function<Object*(Object*)>& remap)
+        : _tape(tape), _remap(remap) {}
     void Field(std::string_view, bool& v) override { Take(v); }
     void Field(std::string_view, std::int32_t& v) override { Take(v); }
     void Field(std::string_view, float& v) override { Take(v); }
@@ -88,7 +92,8 @@ public:
         ListStart start{0};
         Take(start);
         list.Resize(start.size);
-        for (std::size_t i = 0; i < start.size; ++i) list.VisitElement(i, *this);
+        for (std::size_t i = 0; i < start.size; ++i)
+            list.VisitElement(i, *this);
     }
 
 private:

@@ -47,7 +47,8 @@ public:
     virtual Object* Target() const = 0;
     // Points the ref at exactly this object; false when it is not a T.
     virtual bool Assign(Object* target) = 0;
-    // Points the ref at the T that `go` stands for: the object itself, its transform, or its first T component.
+    // Points the ref at the T that `go` stands for: the object itself, its transform, or its first T
+    // component.
     virtual bool AssignFrom(GameObject& go) = 0;
     virtual void Clear() = 0;
     // Human-readable name of T, for error messages.

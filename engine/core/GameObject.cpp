@@ -52,11 +52,14 @@ Component* GameObject::AddComponent(const ComponentType& type) {
 
 std::string GameObject::Path() const {
     std::string path = _name;
-    for (const Transform* t = _transform._parent; t; t = t->_parent) path = t->gameObject()._name + "/" + path;
+    for (const Transform* t = _transform._parent; t; t = t->_parent)
+        path = t->gameObject()._name + "/" + path;
     return path;
 }
 
-void Destroy(GameObject& object, float delaySeconds) { World::Current().RequestDestroy(object, delaySeconds); }
+void Destroy(GameObject& object, float delaySeconds) {
+    World::Current().RequestDestroy(object, delaySeconds);
+}
 
 void Destroy(Component& component, float delaySeconds) {
     if (dynamic_cast<Transform*>(&component)) {

@@ -167,7 +167,8 @@ void GameObject::CollectInChildren(bool includeInactive, std::vector<T*>& out) c
         for (const auto& c : _components)
             if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (Transform* child : _transform.Children()) child->gameObject().CollectInChildren<T>(includeInactive, out);
+    for (Transform* child : _transform.Children())
+        child->gameObject().CollectInChildren<T>(includeInactive, out);
 }
 
 template <class T>
@@ -245,7 +246,8 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     World::Current().ForEachSearchRoot([&](GameObject& root) {
-        for (T* t : root.GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : root.GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
         return false;
     });
     return out;

@@ -15,9 +15,12 @@ std::atomic<int> g_errors{0};
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -30,7 +33,8 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
     const LogLine line{level, std::string(text)};
-    for (LogCapture* c : g_captures) c->Add(line);
+    for (LogCapture* c : g_captures)
+        c->Add(line);
 }
 
 void Log::SetEchoLevel(LogLevel level) {
@@ -43,7 +47,9 @@ void Log::SetEcho(bool echo) {
     g_echo = echo;
 }
 
-int Log::ErrorCount() { return g_errors.load(); }
+int Log::ErrorCount() {
+    return g_errors.load();
+}
 
 LogCapture::LogCapture() {
     std::lock_guard lock(g_mutex);

@@ -6,7 +6,9 @@ namespace {
 std::uint32_t s[4];
 bool seeded = false;
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint32_t SplitMix(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -22,7 +24,8 @@ void EnsureSeeded() {
 
 void Random::InitState(std::uint32_t seed) {
     std::uint64_t st = seed;
-    for (auto& word : s) word = SplitMix(st);
+    for (auto& word : s)
+        word = SplitMix(st);
     if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
     seeded = true;
 }
@@ -45,7 +48,9 @@ float Random::Value() {
     return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -19,8 +19,8 @@ public:
     Ref(T* target) : _id(target ? static_cast<const Object*>(target)->Id() : ObjectId{}), _ptr(target) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.Get())) {}
 
     // The target, or nullptr when there is none or it has been destroyed.
     T* Get() const { return Object::IsAlive(_id) ? _ptr : nullptr; }

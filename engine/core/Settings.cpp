@@ -7,8 +7,10 @@ namespace engine {
 
 namespace {
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 }  // namespace
@@ -18,7 +20,9 @@ std::map<std::string, std::string, std::less<>>& Settings::Values() {
     return values;
 }
 
-void Settings::Set(std::string_view key, std::string_view value) { Values()[std::string(key)] = std::string(value); }
+void Settings::Set(std::string_view key, std::string_view value) {
+    Values()[std::string(key)] = std::string(value);
+}
 
 std::optional<std::string> Settings::Find(std::string_view key) {
     auto it = Values().find(key);
@@ -68,6 +72,8 @@ bool Settings::LoadFile(const std::string& path, std::string& error) {
     return ok;
 }
 
-void Settings::Clear() { Values().clear(); }
+void Settings::Clear() {
+    Values().clear();
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ struct TimeState {
     float unscaledDeltaTime = 0.0f;
     float smoothDeltaTime = 0.0f;
     float timeScale = 1.0f;
-    float fixedDeltaTime = 0.02f;   // 50 Hz
+    float fixedDeltaTime = 0.02f;  // 50 Hz
     float maximumDeltaTime = 1.0f / 3.0f;
     std::int64_t frameCount = 0;
     bool inFixedStep = false;
@@ -28,7 +28,8 @@ public:
     static double GameTime();
     static double UnscaledTime();
     static double RealTimeSinceStart();
-    // Duration of this frame in game time (scaled, at most MaximumDeltaTime). Inside FixedUpdate: the fixed step.
+    // Duration of this frame in game time (scaled, at most MaximumDeltaTime). Inside FixedUpdate: the fixed
+    // step.
     static float DeltaTime();
     static float UnscaledDeltaTime();
     // Running average of recent frame durations (scaled).

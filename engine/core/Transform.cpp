@@ -31,7 +31,9 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
     return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 Transform::Position() const {
     return _parent ? Vector3(_parent->LocalToWorldMatrix() * Vector4(_localPosition, 1.0f)) : _localPosition;
@@ -49,7 +51,9 @@ void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
 }
 
-Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+Vector3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
@@ -76,7 +80,8 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->_parent) t = t->_parent;
+    while (t->_parent)
+        t = t->_parent;
     return *t;
 }
 
@@ -109,7 +114,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _parent = parent;
         parent->_children.push_back(this);
         // Hanging under a transform of another scene moves the subtree into that scene.
-        if (&parent->gameObject().GetScene() != &go.GetScene()) world.SetSceneOfTree(go, parent->gameObject().GetScene());
+        if (&parent->gameObject().GetScene() != &go.GetScene())
+            world.SetSceneOfTree(go, parent->gameObject().GetScene());
     } else {
         world.AddRoot(go.GetScene(), go, go.GetScene().RootObjects().size());
     }
@@ -147,7 +153,8 @@ void Transform::SetSiblingIndex(std::size_t index) {
 }
 
 void Transform::SetAsLastSibling() {
-    const std::size_t count = _parent ? _parent->_children.size() : gameObject().GetScene().RootObjects().size();
+    const std::size_t count =
+        _parent ? _parent->_children.size() : gameObject().GetScene().RootObjects().size();
     SetSiblingIndex(count);
 }
 

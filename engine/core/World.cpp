@@ -20,7 +20,8 @@ void Guarded(Component& c, const char* hook, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::Error("[engine] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in ", hook, ": ", e.what());
+        Log::Error("[engine] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in ", hook, ": ",
+                   e.what());
     } catch (...) {
         Log::Error("[engine] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in ", hook);
     }
@@ -29,10 +30,13 @@ void Guarded(Component& c, const char* hook, Fn&& fn) {
 // By index: a hook may make a new subsystem on first use (GetSubsystem), which would invalidate iterators.
 template <class Fn>
 void EachSubsystem(std::vector<std::unique_ptr<Subsystem>>& list, Fn&& fn) {
-    for (std::size_t i = 0; i < list.size(); ++i) fn(*list[i]);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        fn(*list[i]);
 }
 
-std::uint64_t Key(ObjectId id) { return (static_cast<std::uint64_t>(id.index) << 32) | id.generation; }
+std::uint64_t Key(ObjectId id) {
+    return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
+}
 
 }  // namespace
 
@@ -48,7 +52,8 @@ World::~World() {
     // Destroy everything with its hooks, as at the end of a frame; hooks may queue more.
     for (int guard = 0; guard < 16 && !_objects.empty(); ++guard) {
         for (auto& scene : _scenes)
-            for (GameObject* root : scene->_roots) _destroyQueue.push_back(root->Id());
+            for (GameObject* root : scene->_roots)
+                _destroyQueue.push_back(root->Id());
         for (auto& obj : _objects)
             if (!obj->transform().Parent()) _destroyQueue.push_back(obj->Id());
         EndOfFrame();
@@ -68,23 +73,24 @@ World& World::Current() {
 // ---- the frame ----
 
 void World::Step(int frames, double delta) {
-    for (int i = 0; i < frames; ++i) Frame(delta);
+    for (int i = 0; i < frames; ++i)
+        Frame(delta);
 }
 
 void World::Frame(double realDeltaSeconds) {
     ++_time.frameCount;
-    _input.BeginFrame(_input.Feed());                                      // 1
-    AdvanceTime(realDeltaSeconds);                                         // 2
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnInput(); });         // 2 (UI routing)
-    RunFixedSteps();                                                       // 3
-    ProcessLoads();                                                        // 4
-    RunStarts();                                                           // 5
-    RunUpdates(_updateList, Component::kRunUpdate, &Component::Update);    // 6
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnSequences(); });     // 7
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnTweens(); });        // 8
+    _input.BeginFrame(_input.Feed());                                                // 1
+    AdvanceTime(realDeltaSeconds);                                                   // 2
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnInput(); });                   // 2 (UI routing)
+    RunFixedSteps();                                                                 // 3
+    ProcessLoads();                                                                  // 4
+    RunStarts();                                                                     // 5
+    RunUpdates(_updateList, Component::kRunUpdate, &Component::Update);              // 6
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnSequences(); });               // 7
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnTweens(); });                  // 8
     RunUpdates(_lateUpdateList, Component::kRunLateUpdate, &Component::LateUpdate);  // 9
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnRender(); });        // 10
-    EndOfFrame();                                                          // 11
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnRender(); });                  // 10
+    EndOfFrame();                                                                    // 11
 }
 
 void World::AdvanceTime(double realDelta) {
@@ -148,7 +154,8 @@ void World::RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, voi
                 if ((c->_flags & runMask) == runMask) (c->*hook)();
             }
         } catch (const std::exception& e) {
-            Log::Error("[engine] ", list[i]->TypeName(), " on '", list[i]->gameObject().Path(), "' threw: ", e.what());
+            Log::Error("[engine] ", list[i]->TypeName(), " on '", list[i]->gameObject().Path(),
+                       "' threw: ", e.what());
             ++i;
         } catch (...) {
             Log::Error("[engine] ", list[i]->TypeName(), " on '", list[i]->gameObject().Path(), "' threw");
@@ -263,12 +270,15 @@ void World::RequestDestroy(Component& component, float delay) {
     _destroyQueue.push_back(component.Id());
 }
 
-void World::DestroyObjectTree(GameObject& go, std::vector<GameObject*>& objects, std::vector<Component*>& comps) {
+void World::DestroyObjectTree(GameObject& go, std::vector<GameObject*>& objects,
+                              std::vector<Component*>& comps) {
     if (go._dying) return;
     go._dying = true;
     objects.push_back(&go);
-    for (auto& c : go._components) comps.push_back(c.get());
-    for (Transform* child : go._transform._children) DestroyObjectTree(child->gameObject(), objects, comps);
+    for (auto& c : go._components)
+        comps.push_back(c.get());
+    for (Transform* child : go._transform._children)
+        DestroyObjectTree(child->gameObject(), objects, comps);
 }
 
 void World::DestroyNow(std::vector<Object*>& targets) {
@@ -284,7 +294,8 @@ void World::DestroyNow(std::vector<Object*>& targets) {
     }
     for (Object* o : targets) {
         auto* c = dynamic_cast<Component*>(o);
-        if (!c || (c->_flags & (Component::kDying | Component::kDestroyRequested)) || c->gameObject()._dying) continue;
+        if (!c || (c->_flags & (Component::kDying | Component::kDestroyRequested)) || c->gameObject()._dying)
+            continue;
         c->_flags |= Component::kDestroyRequested;
         comps.push_back(c);
     }
@@ -296,7 +307,8 @@ void World::DestroyNow(std::vector<Object*>& targets) {
         }
         if (c->_flags & Component::kAwoken) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
-    for (Component* c : comps) c->_flags |= Component::kDying;
+    for (Component* c : comps)
+        c->_flags |= Component::kDying;
     CompactLists();
     // Single components leave their objects.
     for (Component* c : comps) {
@@ -313,7 +325,8 @@ void World::DestroyNow(std::vector<Object*>& targets) {
             scenes.push_back(root->_scene);
         }
     }
-    for (Scene* scene : scenes) std::erase_if(scene->_roots, [](GameObject* g) { return g->_dying; });
+    for (Scene* scene : scenes)
+        std::erase_if(scene->_roots, [](GameObject* g) { return g->_dying; });
     for (GameObject* go : objects) {
         const std::size_t index = go->_worldIndex;
         assert(_objects[index].get() == go);
@@ -352,7 +365,8 @@ GameObject& World::Clone(const GameObject& original, Transform* parent) {
         auto it = remap.find(Key(o->Id()));
         return it == remap.end() ? o : it->second;
     };
-    for (auto& [src, dst] : pairs) FieldTape::Record(*src).Play(*dst, mapper);
+    for (auto& [src, dst] : pairs)
+        FieldTape::Record(*src).Play(*dst, mapper);
     --_suspendHooks;
     Reconcile(*root);
     return *root;
@@ -391,12 +405,13 @@ void World::CloneTree(const GameObject& src, Transform* parent, Scene& scene,
 
 // ---- scenes ----
 
-std::unique_ptr<Scene> World::MakeScene(std::string name) { return std::unique_ptr<Scene>(new Scene(std::move(name))); }
+std::unique_ptr<Scene> World::MakeScene(std::string name) {
+    return std::unique_ptr<Scene>(new Scene(std::move(name)));
+}
 
 std::size_t World::SceneCount() const {
-    return static_cast<std::size_t>(std::count_if(_scenes.begin(), _scenes.end(), [](const auto& s) {
-        return s->_live && !s->_persistent;
-    }));
+    return static_cast<std::size_t>(std::count_if(_scenes.begin(), _scenes.end(),
+                                                  [](const auto& s) { return s->_live && !s->_persistent; }));
 }
 
 Scene& World::GetSceneAt(std::size_t index) const {
@@ -483,7 +498,8 @@ Scene* World::LoadScene(std::string_view name) {
     }
     ActivateScene(*scene, LoadSceneMode::Additive);
     const auto handlers = _sceneLoadedHandlers;
-    for (auto& [token, handler] : handlers) handler(*scene, LoadSceneMode::Additive);
+    for (auto& [token, handler] : handlers)
+        handler(*scene, LoadSceneMode::Additive);
     return scene;
 }
 
@@ -575,7 +591,8 @@ void World::MoveToScene(GameObject& root, Scene& scene) {
 
 void World::SetSceneOfTree(GameObject& go, Scene& scene) {
     go._scene = &scene;
-    for (Transform* c : go._transform._children) SetSceneOfTree(c->gameObject(), scene);
+    for (Transform* c : go._transform._children)
+        SetSceneOfTree(c->gameObject(), scene);
 }
 
 void World::AddRoot(Scene& scene, GameObject& object, std::size_t index) {
@@ -584,7 +601,9 @@ void World::AddRoot(Scene& scene, GameObject& object, std::size_t index) {
     roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(index), &object);
 }
 
-void World::RemoveRoot(GameObject& object) { std::erase(object._scene->_roots, &object); }
+void World::RemoveRoot(GameObject& object) {
+    std::erase(object._scene->_roots, &object);
+}
 
 int World::AddSceneLoadedHandler(SceneLoadedHandler handler) {
     const int token = _nextHandlerToken++;
@@ -603,7 +622,8 @@ void World::SendApplicationPause(bool paused) {
         GameObject& go = *_objects[i];
         for (std::size_t k = 0; k < go._components.size(); ++k) {
             Component& c = *go._components[k];
-            if (c.IsActiveAndEnabled()) Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+            if (c.IsActiveAndEnabled())
+                Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
         }
     }
 }

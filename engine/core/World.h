@@ -2,7 +2,8 @@
 // through World::Current(); the game makes one in main, each test makes its own.
 //
 // One frame, in this order (the same in a window, headless and in tests):
-//  1. input for this frame;  2. time, then subsystems' input routing (the UI event system);  3. fixed steps at 50 Hz: FixedUpdate, then subsystems (physics);
+//  1. input for this frame;  2. time, then subsystems' input routing (the UI event system);  3. fixed steps
+//  at 50 Hz: FixedUpdate, then subsystems (physics);
 //  4. scene loads that are due: build, activate (Awake/OnEnable), then the scene-loaded notice;
 //  5. Start for components that have not started;  6. Update, in creation order;  7. timed sequences;
 //  8. tweens;  9. LateUpdate;  10. render;  11. end of frame: deferred destruction, then scene unloads.
@@ -84,7 +85,8 @@ public:
     void SetSceneSource(std::unique_ptr<SceneSource> source) { _source = std::move(source); }
     // Builds and activates a scene at once (the boot scene); nullptr with an error in the log on failure.
     Scene* LoadScene(std::string_view name);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Additive);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                   LoadSceneMode mode = LoadSceneMode::Additive);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
     using SceneLoadedHandler = std::function<void(Scene&, LoadSceneMode)>;
     // Called for every scene that finished loading, after its objects ran Awake and OnEnable.
@@ -162,7 +164,8 @@ private:
     void CompactLists();
     void ProcessUnloads();
     void DestroySceneObjects(Scene& scene);
-    void CloneTree(const GameObject& src, Transform* parent, Scene& scene, std::vector<std::pair<Component*, Component*>>& pairs,
+    void CloneTree(const GameObject& src, Transform* parent, Scene& scene,
+                   std::vector<std::pair<Component*, Component*>>& pairs,
                    std::unordered_map<std::uint64_t, Object*>& remap, GameObject*& out);
     std::unique_ptr<Scene> MakeScene(std::string name);
 

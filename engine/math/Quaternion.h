@@ -15,7 +15,9 @@ namespace Quat {
 inline const Quaternion Identity{1.0f, 0.0f, 0.0f, 0.0f};
 
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3{x, y, z});
+}
 // Euler angles of a rotation, each in [0, 360), in the engine's order; the inverse of Euler() up to
 // equivalent angle sets.
 Vector3 ToEuler(const Quaternion& q);

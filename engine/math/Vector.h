@@ -27,7 +27,7 @@ Vector3 Normalize(const Vector3& v);
 Vector2 Normalize(const Vector2& v);
 
 float Distance(const Vector3& a, const Vector3& b);
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t);        // t clamped to [0, 1]
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t);  // t clamped to [0, 1]
 Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
 

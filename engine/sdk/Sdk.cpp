@@ -55,8 +55,8 @@ void Sdk::SetAnalytics(std::unique_ptr<PrimaryAnalytics> service) {
     }
 }
 
-// The old services are destroyed outside the lock: a backend's destructor may wait for a worker that is itself
-// looking a service up.
+// The old services are destroyed outside the lock: a backend's destructor may wait for a worker that is
+// itself looking a service up.
 void Sdk::Reset() {
     std::unique_ptr<AppServices> app;
     std::unique_ptr<Social> social;

@@ -4,6 +4,8 @@
 
 namespace engine::sdk {
 
-void LocalSocial::Initialize() { Log::Info("[social] initialised (local backend: no network)"); }
+void LocalSocial::Initialize() {
+    Log::Info("[social] initialised (local backend: no network)");
+}
 
 }  // namespace engine::sdk

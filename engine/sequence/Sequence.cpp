@@ -14,7 +14,9 @@ namespace {
 constexpr double kDueTolerance = 1e-6;
 }  // namespace
 
-Awaiter Sequence::promise_type::await_transform(NextFrame) { return {*this, Wait{Time::FrameCount(), {}, false}}; }
+Awaiter Sequence::promise_type::await_transform(NextFrame) {
+    return {*this, Wait{Time::FrameCount(), {}, false}};
+}
 
 Awaiter Sequence::promise_type::await_transform(WaitForSeconds w) {
     return {*this, Wait{Time::FrameCount(), Time::GameTime() + w.seconds, false}};
@@ -28,7 +30,9 @@ Awaiter Sequence::promise_type::await_transform(WaitUntil w) {
     return {*this, Wait{Time::FrameCount(), std::move(w.condition), false}};
 }
 
-SequenceRunner::~SequenceRunner() { OnShutdown(); }
+SequenceRunner::~SequenceRunner() {
+    OnShutdown();
+}
 
 void SequenceRunner::OnShutdown() {
     for (Running& r : _running)
@@ -36,7 +40,9 @@ void SequenceRunner::OnShutdown() {
     _running.clear();
 }
 
-bool SequenceRunner::HostAlive(const Running& r) { return r.host && Object::IsAlive(r.hostObject); }
+bool SequenceRunner::HostAlive(const Running& r) {
+    return r.host && Object::IsAlive(r.hostObject);
+}
 
 bool SequenceRunner::WaitOver(const Sequence::Wait& w) {
     if (Time::FrameCount() <= w.frame) return false;
@@ -103,7 +109,8 @@ void SequenceRunner::OnSequences() {
 
 void SequenceRunner::Kill(Running& r) {
     if (r.id == _stepping) {
-        _killStepping = true;  // a coroutine cannot be destroyed while it runs; the runner ends it after the step
+        _killStepping =
+            true;  // a coroutine cannot be destroyed while it runs; the runner ends it after the step
         return;
     }
     r.handle.destroy();
@@ -131,9 +138,13 @@ SequenceId StartSequence(Component& host, Sequence sequence) {
     return World::Current().GetSubsystem<SequenceRunner>().Start(host, std::move(sequence));
 }
 
-void StopSequence(SequenceId id) { World::Current().GetSubsystem<SequenceRunner>().Stop(id); }
+void StopSequence(SequenceId id) {
+    World::Current().GetSubsystem<SequenceRunner>().Stop(id);
+}
 
-void StopAllSequences(Component& host) { World::Current().GetSubsystem<SequenceRunner>().StopAll(host); }
+void StopAllSequences(Component& host) {
+    World::Current().GetSubsystem<SequenceRunner>().StopAll(host);
+}
 
 std::size_t RunningSequences(const Component& host) {
     return World::Current().GetSubsystem<SequenceRunner>().Count(host);

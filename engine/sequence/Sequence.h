@@ -39,7 +39,7 @@ struct WaitUntil {
 class Sequence {
 public:
     struct Wait {
-        std::int64_t frame = 0;  // frame in which the wait began
+        std::int64_t frame = 0;                                             // frame in which the wait began
         std::variant<std::monostate, double, std::function<bool()>> until;  // game/real due time or condition
         bool realtime = false;
     };
@@ -48,7 +48,9 @@ public:
         Wait wait;
         std::exception_ptr error;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

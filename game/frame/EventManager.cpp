@@ -39,7 +39,9 @@ void EventManager::Unsubscribe(EventType type, const Handler& action) {
     if (slot->empty()) slot.reset();
 }
 
-void EventManager::Annouce(EventType type, std::any data) { events.push_back({type, std::move(data)}); }
+void EventManager::Annouce(EventType type, std::any data) {
+    events.push_back({type, std::move(data)});
+}
 
 void EventManager::Dispatch() {
     if (events.empty()) return;
@@ -49,7 +51,8 @@ void EventManager::Dispatch() {
     if (!slot) return;
     // Handlers see the slot as it is now; a copy lets them subscribe or unsubscribe while it is delivered.
     const std::vector<Handler> handlers = *slot;
-    for (const Handler& h : handlers) h(event.data);
+    for (const Handler& h : handlers)
+        h(event.data);
 }
 
 }  // namespace Pelorin

@@ -35,7 +35,7 @@ public:
     private:
         const void* _target = nullptr;
         std::array<unsigned char, 16> _method{};  // the member-function or function pointer's bytes
-        engine::ObjectId _object;                  // set when the target is an engine object
+        engine::ObjectId _object;                 // set when the target is an engine object
         std::function<void(const std::any&)> _call;
     };
 

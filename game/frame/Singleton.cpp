@@ -17,7 +17,8 @@ void RegisterSingletonReset(void (*reset)()) {
 }
 
 void ResetSingletonsForTests() {
-    for (auto reset : Resets()) reset();
+    for (auto reset : Resets())
+        reset();
 }
 
 }  // namespace Pelorin::detail

@@ -1,11 +1,11 @@
 // Singleton<T>: base of every long-lived service. T::Instance() finds the one component of type T in the
-// loaded scenes, or creates it on an object of its own that survives scene changes. Once the application quits
-// or any component of type T is destroyed, T is shut down for the rest of the run: Instance() warns and
+// loaded scenes, or creates it on an object of its own that survives scene changes. Once the application
+// quits or any component of type T is destroyed, T is shut down for the rest of the run: Instance() warns and
 // returns nullptr. Each T has its own static state.
 #pragma once
 
-#include <functional>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,7 +17,8 @@ namespace Pelorin {
 
 namespace detail {
 
-// Resets the static state of every Singleton<T> used so far; for tests that run several worlds in one process.
+// Resets the static state of every Singleton<T> used so far; for tests that run several worlds in one
+// process.
 void ResetSingletonsForTests();
 void RegisterSingletonReset(void (*reset)());
 }  // namespace detail

@@ -13,6 +13,8 @@ void PopupAnimation::AnimateOut() {
     if (SceneManager* manager = SceneManager::Instance()) manager->OnSceneAnimatedOut(popup.Get());
 }
 
-void PopupAnimation::VisitFields(engine::FieldVisitor& v) { v("popup", popup); }
+void PopupAnimation::VisitFields(engine::FieldVisitor& v) {
+    v("popup", popup);
+}
 
 }  // namespace Pelorin

@@ -27,9 +27,9 @@ enum class SceneOpenType : std::int32_t {
 template <>
 struct engine::EnumNames<Pelorin::SceneID> {
     static std::span<const EnumEntry> Entries() {
-        static constexpr EnumEntry entries[] = {{0, "GameManager"},       {1, "Gameplay"},
-                                                 {2, "Sample"},            {3, "SamplePopupFlying"},
-                                                 {4, "SamplePopupPopping"}, {5, "END"}};
+        static constexpr EnumEntry entries[] = {
+            {0, "GameManager"},       {1, "Gameplay"},           {2, "Sample"},
+            {3, "SamplePopupFlying"}, {4, "SamplePopupPopping"}, {5, "END"}};
         return entries;
     }
 };

@@ -18,20 +18,30 @@ void SceneManager::OpenScene(SceneID sceneId, std::any data, SceneOpenType openT
 void SceneManager::PreloadScene(SceneID sceneId) {
     Queue(std::make_unique<SceneAction>(ActionType::PreloadScene, sceneId));
 }
-void SceneManager::CloseScene() { Queue(std::make_unique<SceneAction>(ActionType::CloseScene, SceneID::END)); }
+void SceneManager::CloseScene() {
+    Queue(std::make_unique<SceneAction>(ActionType::CloseScene, SceneID::END));
+}
 void SceneManager::CloseScene(SceneID sceneId) {
     Queue(std::make_unique<SceneAction>(ActionType::CloseScene, sceneId));
 }
-void SceneManager::CloseScenes() { Queue(std::make_unique<Action>(ActionType::CloseScenes)); }
+void SceneManager::CloseScenes() {
+    Queue(std::make_unique<Action>(ActionType::CloseScenes));
+}
 void SceneManager::OpenPopup(SceneID sceneId, std::any data) {
     Queue(std::make_unique<PopupOpenAction>(sceneId, std::move(data)));
 }
-void SceneManager::ClosePopup() { Queue(std::make_unique<Action>(ActionType::ClosePopup)); }
-void SceneManager::ClosePopups() { Queue(std::make_unique<Action>(ActionType::ClosePopups)); }
+void SceneManager::ClosePopup() {
+    Queue(std::make_unique<Action>(ActionType::ClosePopup));
+}
+void SceneManager::ClosePopups() {
+    Queue(std::make_unique<Action>(ActionType::ClosePopups));
+}
 void SceneManager::ReloadScene(SceneID sceneId, std::any data) {
     Queue(std::make_unique<SceneReloadAction>(sceneId, std::move(data)));
 }
-void SceneManager::ReloadScenes() { Queue(std::make_unique<Action>(ActionType::ReloadScenes)); }
+void SceneManager::ReloadScenes() {
+    Queue(std::make_unique<Action>(ActionType::ReloadScenes));
+}
 
 // ---- lookups ----
 
@@ -58,7 +68,8 @@ SceneBase* SceneManager::GetScene(engine::Scene& scene) {
 
 // ---- overlays ----
 
-void SceneManager::ShowLoading(bool loadingAnimationEnabled, float opacity, std::function<void()> onComplete) {
+void SceneManager::ShowLoading(bool loadingAnimationEnabled, float opacity,
+                               std::function<void()> onComplete) {
     if (!loadingShield) {
         Log::Warning("[scenes] SceneManager has no loadingShield; set it in the boot scene");
         return;
@@ -101,9 +112,10 @@ void SceneManager::VisitFields(engine::FieldVisitor& v) {
 void SceneManager::Awake() {
     // The notice goes to the instance handed out at this moment, which is this component.
     engine::Ref<SceneManager> self = Instance();
-    _loadedHandler = engine::World::Current().AddSceneLoadedHandler([self](engine::Scene& scene, engine::LoadSceneMode) {
-        if (self) self->OnEngineSceneLoaded(scene);
-    });
+    _loadedHandler =
+        engine::World::Current().AddSceneLoadedHandler([self](engine::Scene& scene, engine::LoadSceneMode) {
+            if (self) self->OnEngineSceneLoaded(scene);
+        });
     auto node = [this](const char* name) {
         engine::GameObject& go = engine::GameObject::Create(name, &gameObject().GetScene());
         go.transform().SetParent(&transform());
@@ -237,7 +249,8 @@ void SceneManager::LoadScene(SceneID sceneId) {
         return EndAction();
     }
     auto it = _scenes.find(name);
-    if (it != _scenes.end() && !it->second) _scenes.erase(it), it = _scenes.end();  // a root destroyed elsewhere
+    if (it != _scenes.end() && !it->second)
+        _scenes.erase(it), it = _scenes.end();  // a root destroyed elsewhere
     if (it == _scenes.end()) {
         _pendingLoadName = name;
         _pendingLoad = engine::World::Current().LoadSceneAsync(name, engine::LoadSceneMode::Additive);
@@ -262,13 +275,16 @@ void SceneManager::OnEngineSceneLoaded(engine::Scene& scene) {
         // The scene stays loaded, as nothing of it is registered. A request waiting for it would wait for
         // ever, so it is ended with an error instead.
         if (_action && _pendingLoadName == name) {
-            Log::Error("[scenes] scene '", name, "' loaded without a scene root (Scene or Popup on its root object); the request is ended");
+            Log::Error(
+                "[scenes] scene '", name,
+                "' loaded without a scene root (Scene or Popup on its root object); the request is ended");
             EndAction();
         }
         return;
     }
     if (auto it = _scenes.find(name); it != _scenes.end() && it->second && it->second.Get() != root) {
-        Log::Warning("[scenes] scene '", name, "' was loaded again while its root is registered; the new copy is dropped");
+        Log::Warning("[scenes] scene '", name,
+                     "' was loaded again while its root is registered; the new copy is dropped");
         engine::World::Current().UnloadSceneAsync(scene);
         return;
     }
@@ -282,9 +298,13 @@ void SceneManager::OnEngineSceneLoaded(engine::Scene& scene) {
     engine::World::Current().UnloadSceneAsync(scene);
 }
 
-void SceneManager::Place(SceneBase& root, engine::Transform& node) { root.transform().SetParent(&node); }
+void SceneManager::Place(SceneBase& root, engine::Transform& node) {
+    root.transform().SetParent(&node);
+}
 
-void SceneManager::Register(const std::string& name, SceneBase& root) { _scenes[name] = &root; }
+void SceneManager::Register(const std::string& name, SceneBase& root) {
+    _scenes[name] = &root;
+}
 
 void SceneManager::OnSceneLoaded(SceneBase& root) {
     if (!_action) return;
@@ -298,7 +318,8 @@ void SceneManager::OnSceneLoaded(SceneBase& root) {
             auto& open = static_cast<SceneOpenAction&>(action);
             auto* scene = dynamic_cast<Scene*>(&root);
             if (!scene) {
-                Log::Error("[scenes] the root of '", root.gameObject().Name(), "' is not a Scene; open popups with OpenPopup");
+                Log::Error("[scenes] the root of '", root.gameObject().Name(),
+                           "' is not a Scene; open popups with OpenPopup");
                 ConsumeScene(root);
                 return EndAction();
             }
@@ -330,14 +351,17 @@ void SceneManager::OnSceneLoaded(SceneBase& root) {
             auto& reload = static_cast<SceneReloadAction&>(action);
             auto* scene = dynamic_cast<Scene*>(&root);
             if (!scene) {
-                Log::Error("[scenes] the root of '", root.gameObject().Name(), "' is not a Scene and cannot be reloaded");
+                Log::Error("[scenes] the root of '", root.gameObject().Name(),
+                           "' is not a Scene and cannot be reloaded");
                 ConsumeScene(root);
                 return EndAction();
             }
             Place(root, *_sceneNode);
             root.SetID(reload.SceneId);
-            const auto at = std::min<std::size_t>(static_cast<std::size_t>(std::max(reload.Index, 0)), _visibleScenes.size());
-            _visibleScenes.insert(_visibleScenes.begin() + static_cast<std::ptrdiff_t>(at), engine::Ref<Scene>(scene));
+            const auto at = std::min<std::size_t>(static_cast<std::size_t>(std::max(reload.Index, 0)),
+                                                  _visibleScenes.size());
+            _visibleScenes.insert(_visibleScenes.begin() + static_cast<std::ptrdiff_t>(at),
+                                  engine::Ref<Scene>(scene));
             initAndAnimate(reload.Data);
             return;
         }
@@ -345,7 +369,8 @@ void SceneManager::OnSceneLoaded(SceneBase& root) {
             auto& open = static_cast<PopupOpenAction&>(action);
             auto* popup = dynamic_cast<Popup*>(&root);
             if (!popup) {
-                Log::Error("[scenes] the root of '", root.gameObject().Name(), "' is not a Popup; open scenes with OpenScene");
+                Log::Error("[scenes] the root of '", root.gameObject().Name(),
+                           "' is not a Popup; open scenes with OpenScene");
                 ConsumeScene(root);
                 return EndAction();
             }
@@ -382,7 +407,8 @@ void SceneManager::OnSceneAnimatedOut(SceneBase* scene) {
             return;
         case ActionType::ClosePopup: {
             ConsumeScene(*scene);
-            while (!_visiblePopups.empty() && !_visiblePopups.back()) _visiblePopups.pop_back();
+            while (!_visiblePopups.empty() && !_visiblePopups.back())
+                _visiblePopups.pop_back();
             if (_visiblePopups.empty()) return EndAction();
             Popup& top = *_visiblePopups.back();
             top.gameObject().SetActive(true);
@@ -435,7 +461,8 @@ void SceneManager::AdoptOpenScenes() {
         SceneBase* root = GetScene(scene);
         if (!root) continue;
         // A root adopted a moment ago now sits under our own nodes; it is not a new scene.
-        const bool known = std::any_of(_scenes.begin(), _scenes.end(), [&](const auto& e) { return e.second.Get() == root; });
+        const bool known = std::any_of(_scenes.begin(), _scenes.end(),
+                                       [&](const auto& e) { return e.second.Get() == root; });
         if (known) continue;
         root->SetID(GetSceneID(scene.Name()));
         root->gameObject().SetName(scene.Name());

@@ -1,8 +1,8 @@
-// The scene manager: every scene and popup is opened, preloaded, reloaded and closed through it. Callers queue
-// a request and return at once; the per-frame step hands the back key to the topmost root and starts the
-// oldest request when none is in progress, one per frame. A request waits for the engine's asynchronous scene
-// load and for the root's animations. Loaded roots move under the manager's own object ("scenes", "popups",
-// "pool"); the emptied engine scenes unload.
+// The scene manager: every scene and popup is opened, preloaded, reloaded and closed through it. Callers
+// queue a request and return at once; the per-frame step hands the back key to the topmost root and starts
+// the oldest request when none is in progress, one per frame. A request waits for the engine's asynchronous
+// scene load and for the root's animations. Loaded roots move under the manager's own object ("scenes",
+// "popups", "pool"); the emptied engine scenes unload.
 #pragma once
 
 #include <any>
@@ -56,12 +56,14 @@ public:
         std::any Data;
     };
     struct SceneReloadAction : SceneAction {
-        SceneReloadAction(SceneID id, std::any data) : SceneAction(ActionType::ReloadScene, id), Data(std::move(data)) {}
+        SceneReloadAction(SceneID id, std::any data)
+            : SceneAction(ActionType::ReloadScene, id), Data(std::move(data)) {}
         std::any Data;
         std::int32_t Index = 0;
     };
     struct PopupOpenAction : Action {
-        PopupOpenAction(SceneID id, std::any data) : Action(ActionType::OpenPopup), SceneId(id), Data(std::move(data)) {}
+        PopupOpenAction(SceneID id, std::any data)
+            : Action(ActionType::OpenPopup), SceneId(id), Data(std::move(data)) {}
         SceneID SceneId;
         std::any Data;
     };
@@ -92,7 +94,8 @@ public:
     static constexpr float SplashFadeDuration = 0.2f;
 
     // The loading overlay (loadingShield.Show and Hide).
-    void ShowLoading(bool loadingAnimationEnabled = true, float opacity = 0.7f, std::function<void()> onComplete = {});
+    void ShowLoading(bool loadingAnimationEnabled = true, float opacity = 0.7f,
+                     std::function<void()> onComplete = {});
     void HideLoading();
     // Fades the splash image out, then switches its parent object (the splash overlay) off. Nothing when
     // there is no splash or the overlay is off already.

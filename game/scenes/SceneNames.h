@@ -18,7 +18,8 @@ public:
     // else give "InvalidScene".
     static const std::string& GetSceneName(SceneID id) {
         const auto i = static_cast<std::int32_t>(id);
-        if (i >= 1 && i < static_cast<std::int32_t>(ScenesNameArray.size())) return ScenesNameArray[static_cast<std::size_t>(i)];
+        if (i >= 1 && i < static_cast<std::int32_t>(ScenesNameArray.size()))
+            return ScenesNameArray[static_cast<std::size_t>(i)];
         return INVALID_SCENE;
     }
 };

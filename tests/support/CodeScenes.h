@@ -1,5 +1,5 @@
-// A scene source whose scenes are built by test code, so scene-manager tests need no files. Register a builder
-// per scene name; a scene without a builder fails to load, as a missing file would.
+// A scene source whose scenes are built by test code, so scene-manager tests need no files. Register a
+// builder per scene name; a scene without a builder fails to load, as a missing file would.
 #pragma once
 
 #include <functional>

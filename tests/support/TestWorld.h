@@ -61,7 +61,8 @@ struct Journal {
     void Add(const std::string& s) { entries.push_back(s); }
     std::size_t Count(const std::string& s) const {
         std::size_t n = 0;
-        for (const auto& e : entries) n += e == s;
+        for (const auto& e : entries)
+            n += e == s;
         return n;
     }
     void Clear() { entries.clear(); }

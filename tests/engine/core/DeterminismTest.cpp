@@ -22,7 +22,8 @@ public:
         if (Input::TouchCount() > 0) velocity.x += Input::GetTouch(0).deltaPosition.x * 0.001f;
         transform().SetLocalPosition(transform().LocalPosition() + velocity * Time::DeltaTime());
         transform().Rotate({0.0f, 45.0f * Time::DeltaTime(), 0.0f});
-        if (Random::Value() < 0.01f && transform().Parent() == nullptr) Instantiate(gameObject(), &transform());
+        if (Random::Value() < 0.01f && transform().Parent() == nullptr)
+            Instantiate(gameObject(), &transform());
         if (Random::Value() < 0.005f && transform().Parent() != nullptr) Destroy(gameObject());
     }
     Sequence Pulse() {
@@ -38,7 +39,8 @@ std::uint64_t HashWorld() {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&](const void* data, std::size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
     };
     for (Transform* t : FindObjectsOfType<Transform>(true)) {
         const Vector3 p = t->Position();

@@ -61,11 +61,11 @@ TEST_F(Frame, PhasesRunInTheDocumentedOrder) {
     go.AddComponent<Probe>();
     auto& killer = go.AddComponent<DestroyInUpdate>();
     killer.journal = &journal;
-    Frames(1, 0.02);  // exactly one fixed step
+    Frames(1, 0.02);                                                              // exactly one fixed step
     journal.entries.erase(journal.entries.begin(), journal.entries.begin() + 2);  // Awake, OnEnable
     const std::vector<std::string> expected = {
-        "sys:FixedStep", "p:Start",      "p:Update",       "killer:Update", "sys:Sequences", "sys:Tweens",
-        "p:LateUpdate",  "sys:Render",   "p:OnDisable",    "p:OnDestroy",   "killer:OnDestroy", "sys:EndOfFrame"};
+        "sys:FixedStep", "p:Start",    "p:Update",    "killer:Update", "sys:Sequences",    "sys:Tweens",
+        "p:LateUpdate",  "sys:Render", "p:OnDisable", "p:OnDestroy",   "killer:OnDestroy", "sys:EndOfFrame"};
     EXPECT_EQ(journal.entries, expected);
 }
 
@@ -167,9 +167,11 @@ TEST_F(Frame, LogLinesCanBeReadByLevel) {
 TEST_F(Frame, RandomIsSeedableAndInRange) {
     Random::InitState(7);
     std::vector<float> a;
-    for (int i = 0; i < 100; ++i) a.push_back(Random::Range(-2.0f, 3.0f));
+    for (int i = 0; i < 100; ++i)
+        a.push_back(Random::Range(-2.0f, 3.0f));
     Random::InitState(7);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(-2.0f, 3.0f), a[i]);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Random::Range(-2.0f, 3.0f), a[i]);
     for (float v : a) {
         EXPECT_GE(v, -2.0f);
         EXPECT_LE(v, 3.0f);
@@ -197,7 +199,8 @@ TEST_F(Frame, QuitAndPauseReachEveryActiveComponentOnce) {
 TEST_F(Frame, ComponentsWithoutUpdateLeaveTheUpdateList) {
     // A component type that overrides nothing costs nothing per frame after its first frame.
     class Idle : public Component {};
-    for (int i = 0; i < 10; ++i) GameObject::Create("idle").AddComponent<Idle>();
+    for (int i = 0; i < 10; ++i)
+        GameObject::Create("idle").AddComponent<Idle>();
     Frames(2);
     EXPECT_TRUE(TypeOf<Idle>().noUpdate);
     EXPECT_TRUE(TypeOf<Idle>().noLateUpdate);

@@ -55,7 +55,7 @@ TEST_F(ObjectModel, DestroyWithDelayCountsGameTime) {
     Destroy(go, 0.5f);
     Frames(29);  // 0.4833 s
     EXPECT_TRUE(ref);
-    Frames(1);   // 0.5 s
+    Frames(1);  // 0.5 s
     EXPECT_FALSE(ref);
 }
 
@@ -183,7 +183,8 @@ TEST_F(ObjectModel, SiblingOrderCanBeReadAndWritten) {
     kids[3]->transform().SetSiblingIndex(1);
     auto names = [&] {
         std::string s;
-        for (Transform* t : root.transform().Children()) s += t->gameObject().Name() + " ";
+        for (Transform* t : root.transform().Children())
+            s += t->gameObject().Name() + " ";
         return s;
     };
     EXPECT_EQ(names(), "k0 k3 k1 k2 ");

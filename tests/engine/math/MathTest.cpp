@@ -21,8 +21,8 @@ TEST(Math, EulerAppliesZThenXThenY) {
     ExpectNear(Quat::Euler(90, 0, 0) * Vec3::Forward, Vec3::Down);
     ExpectNear(Quat::Euler(0, 0, 90) * Vec3::Right, Vec3::Up);
     // Order: z first, then x, then y.
-    const Quaternion composed = Quat::AngleAxis(30, Vec3::Up) * Quat::AngleAxis(40, Vec3::Right) *
-                                Quat::AngleAxis(50, Vec3::Forward);
+    const Quaternion composed =
+        Quat::AngleAxis(30, Vec3::Up) * Quat::AngleAxis(40, Vec3::Right) * Quat::AngleAxis(50, Vec3::Forward);
     const Vector3 v{0.3f, -0.2f, 0.9f};
     ExpectNear(Quat::Euler(40, 30, 50) * v, composed * v);
 }

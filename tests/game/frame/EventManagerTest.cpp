@@ -94,9 +94,9 @@ TEST_F(EventBus, AFailingHandlerEndsThatDeliveryAndTheFrameGoesOn) {
     Listener& after = MakeListener("after");
     static int throws = 0;
     Bus().Subscribe(EventType::ThemeChanged, EventManager::Handler::Of([](const std::any&) {
-        ++throws;
-        throw std::runtime_error("handler failed");
-    }));
+                        ++throws;
+                        throw std::runtime_error("handler failed");
+                    }));
     Bus().Subscribe(EventType::ThemeChanged, after.Handler());
     Bus().Annouce(EventType::ThemeChanged);
     Bus().Annouce(EventType::ThemeChanged);

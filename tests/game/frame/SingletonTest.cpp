@@ -20,7 +20,8 @@ using engine::LogLevel;
 
 namespace {
 class SingletonTest : public testing_support::GameWorldTest {};
-constexpr const char* kAlphaWarning = "[Singleton] Instance 'Pelorin.AlphaService' already destroyed. Returning null.";
+constexpr const char* kAlphaWarning =
+    "[Singleton] Instance 'Pelorin.AlphaService' already destroyed. Returning null.";
 }  // namespace
 
 TEST_F(SingletonTest, FirstUseCreatesASurvivingObjectNamedAfterTheType) {
@@ -42,7 +43,8 @@ TEST_F(SingletonTest, AComponentInALoadedSceneIsAdoptedNotCreated) {
     engine::GameObject& go = engine::GameObject::Create("placed");
     AlphaService& placed = go.AddComponent<AlphaService>();
     EXPECT_EQ(AlphaService::Instance(), &placed);
-    EXPECT_FALSE(placed.gameObject().GetScene().IsPersistent()) << "an adopted service lives as long as its scene";
+    EXPECT_FALSE(placed.gameObject().GetScene().IsPersistent())
+        << "an adopted service lives as long as its scene";
     EXPECT_EQ(world->ObjectCount(), 1u);
 }
 

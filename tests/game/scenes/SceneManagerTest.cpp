@@ -26,7 +26,8 @@ public:
     bool throwInInit = false;
     void Init(const std::any& data) override {
         if (throwInInit) throw std::runtime_error("init failed");
-        Note(this->gameObject().Name() + ":Init" + (data.has_value() ? ":" + std::any_cast<std::string>(data) : ""));
+        Note(this->gameObject().Name() + ":Init" +
+             (data.has_value() ? ":" + std::any_cast<std::string>(data) : ""));
     }
     void OnBackButtonPressed() override { ++backPresses; }
     void AnimateIn() override {
@@ -73,8 +74,10 @@ protected:
         shieldGo.SetActive(false);
         sm = &go.AddComponent<SceneManager>();
         sm->popupShield = shield;
-        for (const char* name : {"Gameplay", "Sample"}) AddSceneRoot<TestScene>(name);
-        for (const char* name : {"SamplePopupFlying", "SamplePopupPopping"}) AddSceneRoot<TestPopup>(name);
+        for (const char* name : {"Gameplay", "Sample"})
+            AddSceneRoot<TestScene>(name);
+        for (const char* name : {"SamplePopupFlying", "SamplePopupPopping"})
+            AddSceneRoot<TestPopup>(name);
     }
     void TearDown() override {
         g_journal = nullptr;
@@ -98,17 +101,20 @@ protected:
     }
     std::vector<std::string> Visible() {
         std::vector<std::string> out;
-        for (const auto& s : sm->VisibleScenes()) out.push_back(s->gameObject().Name());
+        for (const auto& s : sm->VisibleScenes())
+            out.push_back(s->gameObject().Name());
         return out;
     }
     std::vector<std::string> Popups() {
         std::vector<std::string> out;
-        for (const auto& p : sm->VisiblePopups()) out.push_back(p->gameObject().Name());
+        for (const auto& p : sm->VisiblePopups())
+            out.push_back(p->gameObject().Name());
         return out;
     }
     // Runs frames until the manager is idle with nothing queued (bounded).
     void Settle(int maxFrames = 20) {
-        for (int i = 0; i < maxFrames && (sm->Busy() || sm->QueuedRequests() > 0); ++i) Frames(1);
+        for (int i = 0; i < maxFrames && (sm->Busy() || sm->QueuedRequests() > 0); ++i)
+            Frames(1);
     }
 
     SceneManager* sm = nullptr;
@@ -180,7 +186,8 @@ TEST_F(Manager, SingleOpenConsumesEveryVisibleSceneWithoutAnimationAndLeavesPopu
     ASSERT_NE(sample, nullptr) << "kept alive, still registered";
     EXPECT_FALSE(sample->gameObject().ActiveSelf());
     EXPECT_EQ(sample->transform().Parent(), sm->PoolNode());
-    EXPECT_EQ(journal, (std::vector<std::string>{"Gameplay:Init", "Gameplay:In"})) << "no animation for the consumed";
+    EXPECT_EQ(journal, (std::vector<std::string>{"Gameplay:Init", "Gameplay:In"}))
+        << "no animation for the consumed";
     EXPECT_EQ(Popups(), (std::vector<std::string>{"SamplePopupFlying"}));
 }
 
@@ -188,9 +195,9 @@ TEST_F(Manager, StackedPopupsShowTheShieldOnceAndComeBackInOrder) {
     sm->OpenPopup(SceneID::SamplePopupFlying);
     sm->OpenPopup(SceneID::SamplePopupPopping);
     Settle();
-    EXPECT_EQ(journal, (std::vector<std::string>{"shield:Show:0.8", "SamplePopupFlying:Init", "SamplePopupFlying:In",
-                                                 "SamplePopupFlying:Out", "SamplePopupPopping:Init",
-                                                 "SamplePopupPopping:In"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"shield:Show:0.8", "SamplePopupFlying:Init",
+                                                 "SamplePopupFlying:In", "SamplePopupFlying:Out",
+                                                 "SamplePopupPopping:Init", "SamplePopupPopping:In"}));
     TestPopup* a = Root_<TestPopup>(SceneID::SamplePopupFlying);
     EXPECT_FALSE(a->gameObject().ActiveSelf()) << "hidden beneath the newer popup, still listed";
     EXPECT_EQ(Popups(), (std::vector<std::string>{"SamplePopupFlying", "SamplePopupPopping"}));
