@@ -1,0 +1,50 @@
+// The game's command line: what each option sets, and a clear message for each bad one.
+#include <gtest/gtest.h>
+
+#include "app/AppOptions.h"
+
+using app::ParseOptions;
+
+TEST(AppOptions, GoodCommandLinesSetTheirOptions) {
+    std::string error;
+    const auto o = ParseOptions({"--headless", "--seconds", "2.5", "--screenshots", "shots", "--every", "0.25",
+                                 "--data-dir", "d", "--assets", "a", "--set", "k=v", "--set", "x=1=2"},
+                                error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->seconds, 2.5);
+    EXPECT_EQ(o->frames, -1);
+    EXPECT_EQ(o->screenshotsDir, "shots");
+    EXPECT_EQ(o->everySeconds, 0.25);
+    EXPECT_EQ(o->dataDir, "d");
+    EXPECT_EQ(o->assetsDir, "a");
+    EXPECT_EQ(o->settings, (std::vector<std::string>{"k=v", "x=1=2"}));
+
+    const auto save = ParseOptions({"--data-dir", "d", "save", "show", "--headless"}, error);
+    ASSERT_TRUE(save) << error;
+    EXPECT_EQ(save->command, (std::vector<std::string>{"save", "show", "--headless"}))
+        << "words after the subcommand are its own";
+    EXPECT_FALSE(save->headless);
+}
+
+TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "option --frames needs a value"},
+        {{"--frames", "x"}, "option --frames needs a whole number of frames, not 'x'"},
+        {{"--frames", "1.5"}, "option --frames needs a whole number of frames"},
+        {{"--frames", "-3"}, "option --frames needs a whole number of frames, not '-3'"},
+        {{"--seconds", "2s"}, "option --seconds needs a number of seconds, not '2s'"},
+        {{"--every", "0"}, "option --every needs a positive number of seconds, not '0'"},
+        {{"--set", "novalue"}, "option --set needs KEY=VALUE, not 'novalue'"},
+        {{"--set", "=v"}, "option --set needs KEY=VALUE, not '=v'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseOptions(c.args, error)) << c.args.front();
+        EXPECT_EQ(error, c.message);
+    }
+}
