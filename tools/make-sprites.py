@@ -34,8 +34,8 @@ def write_png(path, width, height, rgba):
 def loading_ring(size=128, samples=4):
     """A spinner: a ring whose opacity falls from a round, solid head to nothing along its tail.
 
-    The head sits at the top and the tail trails anticlockwise behind it, so the ring reads as turning
-    clockwise; the game spins it the other way round if it likes, by its own rotation."""
+    The head sits at the top and the tail trails clockwise behind it, so the ring reads right when it turns
+    anticlockwise, which a positive turn about the interface's z axis does."""
     centre = size / 2.0
     outer = size * 0.45
     inner = size * 0.31
@@ -58,9 +58,8 @@ def loading_ring(size=128, samples=4):
                         continue
                     if r < inner or r > outer:
                         continue
-                    # Angle behind the head, going anticlockwise on the screen (0 at the head).
+                    # Angle behind the head, going clockwise on the screen (0 at the head; y points down).
                     behind = math.atan2(dx, -dy) % (2.0 * math.pi)
-                    behind = (2.0 * math.pi - behind) % (2.0 * math.pi)
                     t = behind / (2.0 * math.pi * tail_turn)
                     if t < 1.0:
                         total += (1.0 - t) ** 1.5
