@@ -32,18 +32,22 @@ void Pack(const Color& c, std::uint8_t (&out)[4]) {
 }
 
 // Adds a quad to the last batch when they can share a texture, else starts a batch. Atlas -1 is a plain fill,
-// which every atlas can draw (they all have a white block at the same place).
-void Append(std::vector<GlyphBatch>& batches, std::size_t vertexCount, int atlas, int layer) {
+// which every atlas can draw (they all have a white block at the same place); a sprite shares only with
+// quads of the same sprite, since it is sampled as colour rather than as a distance field.
+void Append(std::vector<GlyphBatch>& batches, std::size_t vertexCount, int atlas, int layer,
+            int sprite = -1) {
     if (!batches.empty()) {
         GlyphBatch& last = batches.back();
-        if (last.first + last.count == vertexCount && last.layer == layer &&
-            (last.atlas == atlas || last.atlas < 0 || atlas < 0)) {
+        const bool shareTexture = sprite >= 0 || last.sprite >= 0
+                                      ? sprite == last.sprite
+                                      : last.atlas == atlas || last.atlas < 0 || atlas < 0;
+        if (last.first + last.count == vertexCount && last.layer == layer && shareTexture) {
             if (last.atlas < 0) last.atlas = atlas;
             last.count += 6;
             return;
         }
     }
-    batches.push_back({atlas, static_cast<std::uint32_t>(vertexCount), 6, layer});
+    batches.push_back({atlas, sprite, static_cast<std::uint32_t>(vertexCount), 6, layer});
 }
 
 // Two triangles from corners bottom-left, top-left, top-right, bottom-right.
@@ -201,14 +205,24 @@ void FrameBuilder::AddInterface(RenderFrame& frame) {
             }
             continue;
         }
-        // Images (and any other graphic) fill their rectangle with their colour.
+        // Images (and any other graphic) fill their rectangle with their sprite tinted by their colour, or
+        // with the colour alone when there is no sprite or it cannot be loaded.
+        const auto* image = dynamic_cast<const Image*>(&g);
+        const int sprite = image ? _sprites.Find(image->sprite) : -1;
         const auto corners = item.placement.ScreenCorners();
         std::array<GlyphVertex, 4> c{v, v, v, v};
         for (std::size_t i = 0; i < 4; ++i) {
             c[i].anchor = {corners[i].x, corners[i].y, 0.0f};
             c[i].uv = FontAtlas::WhiteUv();
         }
-        Append(frame.uiBatches, frame.uiVertices.size(), -1, 0);
+        if (sprite >= 0) {
+            // The sprite's rows are stored top first.
+            c[0].uv = {0.0f, 1.0f};
+            c[1].uv = {0.0f, 0.0f};
+            c[2].uv = {1.0f, 0.0f};
+            c[3].uv = {1.0f, 1.0f};
+        }
+        Append(frame.uiBatches, frame.uiVertices.size(), -1, 0, sprite);
         PushQuad(frame.uiVertices, c);
     }
 }

@@ -7,12 +7,13 @@
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace engine {
 
 class FrameBuilder {
 public:
-    explicit FrameBuilder(FontLibrary& fonts) : _fonts(fonts) {}
+    FrameBuilder(FontLibrary& fonts, SpriteLibrary& sprites) : _fonts(fonts), _sprites(sprites) {}
 
     void Build(RenderFrame& frame);
     // A line of text drawn at the top-left corner over everything (the frame-time readout); empty: none.
@@ -27,6 +28,7 @@ private:
     void AddOverlay(RenderFrame& frame);
 
     FontLibrary& _fonts;
+    SpriteLibrary& _sprites;
     std::string _overlay;
 };
 

@@ -116,6 +116,7 @@ GlRenderer::~GlRenderer() {
     gl.DeleteRenderbuffers(1, &_targetDepth);
     for (AtlasTexture& a : _atlases)
         gl.DeleteTextures(1, &a.id);
+    if (!_sprites.empty()) gl.DeleteTextures(static_cast<GLsizei>(_sprites.size()), _sprites.data());
 }
 
 std::string GlRenderer::Description() const {
@@ -188,7 +189,7 @@ bool GlRenderer::Init(std::string& error) {
                 "uShadowMap", "uCameraPosition", "uFogColor", "uFogRange"},
                error) ||
         !Build(_depth, gl::DepthVs, gl::DepthFs, {"uLightMvp"}, error) ||
-        !Build(_glyph, gl::GlyphVs, gl::GlyphFs, {"uViewProj", "uRight", "uUp", "uAtlas"}, error))
+        !Build(_glyph, gl::GlyphVs, gl::GlyphFs, {"uViewProj", "uRight", "uUp", "uAtlas", "uSprite"}, error))
         return false;
 
     for (int i = 0; i < PrimitiveMeshCount; ++i) {
@@ -288,7 +289,26 @@ void GlRenderer::UploadAtlases(FontLibrary& fonts) {
     }
 }
 
-GLuint GlRenderer::TextureOf(int atlas) const {
+void GlRenderer::UploadSprites(const SpriteLibrary& sprites) {
+    while (static_cast<int>(_sprites.size()) < sprites.Count()) {
+        const SpriteImage& image = *sprites.Image(static_cast<int>(_sprites.size()));
+        GLuint id = 0;
+        gl.GenTextures(1, &id);
+        gl.BindTexture(GL_TEXTURE_2D, id);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      image.rgba.data());
+        _sprites.push_back(id);
+    }
+}
+
+GLuint GlRenderer::TextureOf(const GlyphBatch& batch) const {
+    if (batch.sprite >= 0 && batch.sprite < static_cast<int>(_sprites.size()))
+        return _sprites[static_cast<std::size_t>(batch.sprite)];
+    const int atlas = batch.atlas;
     if (atlas >= 0 && atlas < static_cast<int>(_atlases.size()) &&
         _atlases[static_cast<std::size_t>(atlas)].id)
         return _atlases[static_cast<std::size_t>(atlas)].id;
@@ -322,10 +342,11 @@ bool GlRenderer::PrepareTarget() {
     return true;
 }
 
-void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts) {
+void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) {
     _width = std::max(1, frame.width);
     _height = std::max(1, frame.height);
     UploadAtlases(fonts);
+    UploadSprites(sprites);
     const GLuint target = PrepareTarget() ? _target : 0;
     gl.BindFramebuffer(GL_FRAMEBUFFER, target);
     gl.Viewport(0, 0, _width, _height);
@@ -495,6 +516,8 @@ void GlRenderer::GlyphPass(const std::vector<GlyphVertex>& vertices, const std::
     gl.Uniform3f(_glyph.U("uRight"), right.x, right.y, right.z);
     gl.Uniform3f(_glyph.U("uUp"), up.x, up.y, up.z);
     gl.Uniform1i(_glyph.U("uAtlas"), 0);
+    gl.Uniform1i(_glyph.U("uSprite"), 0);
+    bool spriteMode = false;
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindVertexArray(_glyphVao);
     gl.BindBuffer(GL_ARRAY_BUFFER, _glyphVbo);
@@ -502,7 +525,12 @@ void GlRenderer::GlyphPass(const std::vector<GlyphVertex>& vertices, const std::
                   vertices.data(), GL_STREAM_DRAW);
     for (const GlyphBatch& b : batches) {
         if (!Draws(cullingMask, b.layer)) continue;
-        gl.BindTexture(GL_TEXTURE_2D, TextureOf(b.atlas));
+        const bool sprite = b.sprite >= 0 && b.sprite < static_cast<int>(_sprites.size());
+        if (sprite != spriteMode) {
+            gl.Uniform1i(_glyph.U("uSprite"), sprite ? 1 : 0);
+            spriteMode = sprite;
+        }
+        gl.BindTexture(GL_TEXTURE_2D, TextureOf(b));
         gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     gl.DepthMask(GL_TRUE);

@@ -1,7 +1,7 @@
 // The OpenGL 3.3 core renderer: lit meshes with a directional light and a shadow map, camera-facing world
-// texts, then the user interface on top, into whatever framebuffer is current (the window's or the offscreen
-// surface's). Create it while its context is current and destroy it before the context goes. Internal to
-// engine/render apart from this class.
+// texts, then the user interface (colours, texts and sprites) on top, into whatever framebuffer is current
+// (the window's or the offscreen surface's). Create it while its context is current and destroy it before the
+// context goes. Internal to engine/render apart from this class.
 #pragma once
 
 #include <array>
@@ -21,7 +21,7 @@ public:
     ~GlRenderer() override;
 
     const char* Name() const override { return "opengl"; }
-    void Draw(const RenderFrame& frame, FontLibrary& fonts) override;
+    void Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) override;
     bool ReadPixels(PixelImage& out, std::string& error) override;
 
     std::string Description() const override;
@@ -50,7 +50,9 @@ private:
     bool Build(Program& p, const char* vertex, const char* fragment, const std::vector<const char*>& uniforms,
                std::string& error);
     void UploadAtlases(FontLibrary& fonts);
-    GLuint TextureOf(int atlas) const;
+    // Sprites never change once decoded: each is uploaded the first frame it is in the library.
+    void UploadSprites(const SpriteLibrary& sprites);
+    GLuint TextureOf(const GlyphBatch& batch) const;
     Matrix4x4 ShadowPass(const RenderFrame& frame, const CameraView& cam);
     void MeshPass(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                   bool shadows);
@@ -64,6 +66,7 @@ private:
     GLuint _whiteTexture = 0;
     GLuint _shadowFbo = 0, _shadowTexture = 0;
     std::vector<AtlasTexture> _atlases;
+    std::vector<GLuint> _sprites;  // by sprite library index
     int _width = 0, _height = 0;
     int _samples = 1;
     GLuint _target = 0;  // where a frame is drawn before it is resolved onto the screen; 0: the screen itself

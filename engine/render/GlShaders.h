@@ -76,9 +76,9 @@ inline constexpr const char* DepthFs = R"(#version 330 core
 void main() {}
 )";
 
-// Texts and filled rectangles: a corner is its anchor moved along the camera's right and up by its offset
-// (interface corners have no offset); coverage comes from the atlas's distance field, with an optional
-// outline around the glyph.
+// Texts, filled rectangles and sprites: a corner is its anchor moved along the camera's right and up by its
+// offset (interface corners have no offset); coverage comes from the atlas's distance field, with an optional
+// outline around the glyph, or, for a sprite, its texels are tinted by the vertex colour.
 inline constexpr const char* GlyphVs = R"(#version 330 core
 layout(location = 0) in vec3 aAnchor;
 layout(location = 1) in vec2 aOffset;
@@ -109,8 +109,14 @@ in vec4 vColor;
 in vec4 vOutlineColor;
 in float vOutline;
 uniform sampler2D uAtlas;
+uniform int uSprite;
 out vec4 fragColor;
 void main() {
+    if (uSprite == 1) {
+        fragColor = vColor * texture(uAtlas, vUv);
+        if (fragColor.a <= 0.002) discard;
+        return;
+    }
     float d = texture(uAtlas, vUv).r;
     float w = max(fwidth(d) * 0.75, 1e-4);
     float fill = smoothstep(0.5 - w, 0.5 + w, d);

@@ -1,6 +1,7 @@
 // One frame to draw, as plain data that any renderer can draw: the cameras in order, the light, the meshes,
-// the camera-facing world texts and the user interface on top. The frame builder fills it from the World;
-// renderers only read it. Depends on engine/math and the component enums.
+// the camera-facing world texts and the user interface on top. Textures are named by index into the run's
+// font and sprite libraries, which the renderer is handed with the frame. The frame builder fills it from the
+// World; renderers only read it. Depends on engine/math and the component enums.
 #pragma once
 
 #include <cstdint>
@@ -57,10 +58,12 @@ struct GlyphVertex {
     float outline = 0.0f;  // how far out of the glyph's edge the outline reaches, in distance-field units
 };
 
-// A run of vertices (six per quad) drawn with one atlas: an index into the font library, or -1 for plain
-// white.
+// A run of vertices (six per quad) drawn with one texture: a sprite (an index into the sprite library) whose
+// texels are tinted by the vertex colour, else an atlas (an index into the font library, or -1 for plain
+// white) whose distance field gives the coverage.
 struct GlyphBatch {
     int atlas = -1;
+    int sprite = -1;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
     int layer = 0;

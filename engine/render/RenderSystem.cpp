@@ -8,7 +8,7 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem() : _renderer(std::make_unique<NullRenderer>()), _builder(_fonts) {}
+RenderSystem::RenderSystem() : _renderer(std::make_unique<NullRenderer>()), _builder(_fonts, _sprites) {}
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem& RenderSystem::Current() {
@@ -40,7 +40,7 @@ void RenderSystem::OnRender() {
         _builder.SetOverlayText({});
     }
     _builder.Build(_frame);
-    _renderer->Draw(_frame, _fonts);
+    _renderer->Draw(_frame, _fonts, _sprites);
     std::vector<std::string> captures;
     captures.swap(_captures);
     for (const std::string& path : captures) {

@@ -14,6 +14,7 @@
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ public:
     void SetRenderer(std::unique_ptr<Renderer> renderer);
     Renderer& GetRenderer() { return *_renderer; }
     FontLibrary& Fonts() { return _fonts; }
+    SpriteLibrary& Sprites() { return _sprites; }
     const RenderFrame& LastFrame() const { return _frame; }
 
     // Shows the measured time between drawn frames in the top-left corner (debug builds switch it on).
@@ -46,6 +48,7 @@ public:
 private:
     std::unique_ptr<Renderer> _renderer;
     FontLibrary _fonts;
+    SpriteLibrary _sprites;
     FrameBuilder _builder;
     RenderFrame _frame;
     std::vector<std::string> _captures;

@@ -11,7 +11,7 @@ Color PixelImage::At(int x, int yFromBottom) const {
     return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
 }
 
-void NullRenderer::Draw(const RenderFrame& frame, FontLibrary&) {
+void NullRenderer::Draw(const RenderFrame& frame, FontLibrary&, const SpriteLibrary&) {
     ++_frames;
     _width = frame.width;
     _height = frame.height;

@@ -1,5 +1,5 @@
 // What draws a RenderFrame: the OpenGL renderer in the game, the null renderer in tests and wherever no
-// graphics context can be made. Depends on RenderFrame.h and FontLibrary.h.
+// graphics context can be made. Depends on RenderFrame.h, FontLibrary.h and SpriteLibrary.h.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ public:
     // What draws, for the log ("4.5 (Core Profile) Mesa ..., llvmpipe ...").
     virtual std::string Description() const { return Name(); }
     // Draws the frame into the current target (the window's back buffer or the offscreen surface).
-    virtual void Draw(const RenderFrame& frame, FontLibrary& fonts) = 0;
+    virtual void Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) = 0;
     // The pixels of the frame last drawn; false with a message when there are none.
     virtual bool ReadPixels(PixelImage& out, std::string& error) = 0;
     // Returns once everything drawn so far is done (for measuring).
@@ -46,7 +47,7 @@ std::unique_ptr<Renderer> CreateOpenGlRenderer(std::string& error, int samples =
 class NullRenderer final : public Renderer {
 public:
     const char* Name() const override { return "null"; }
-    void Draw(const RenderFrame& frame, FontLibrary& fonts) override;
+    void Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) override;
     bool ReadPixels(PixelImage& out, std::string& error) override;
 
     int FramesDrawn() const { return _frames; }

@@ -172,6 +172,48 @@ TEST_F(FrameBuilderTest, AMissingFontIsReportedOnceAndTheDefaultStandsIn) {
     EXPECT_EQ(log.Count(LogLevel::Error, "font '../scenes/GameManager'"), 1) << "names stay inside fonts/";
 }
 
+TEST_F(FrameBuilderTest, AnImageWithASpriteDrawsItsTexturePlainImagesAndMissingSpritesTheirColour) {
+    Canvas& canvas = MakeCanvas();
+    Image& icon = MakeElement(canvas, {10, 10}, {40, 40}).gameObject().AddComponent<Image>();
+    icon.sprite = "loading";  // shipped with the game
+    icon.color = Color(1, 0.5f, 0, 0.5f);
+    MakeElement(canvas, {60, 10}, {20, 20}).gameObject().AddComponent<Image>().color = Color::Red();
+    Image& lost = MakeElement(canvas, {90, 10}, {20, 20}).gameObject().AddComponent<Image>();
+    lost.sprite = "NoSuchSprite";
+    Image& outside = MakeElement(canvas, {120, 10}, {20, 20}).gameObject().AddComponent<Image>();
+    outside.sprite = "../scenes/GameManager";
+
+    LogCapture log;
+    const RenderFrame& f = Frame();
+    ASSERT_EQ(f.uiVertices.size(), 6u * 4u);
+    ASSERT_EQ(f.uiBatches.size(), 2u) << "the sprite apart; the plain fills share one batch";
+    const GlyphBatch& sprite = f.uiBatches[0];
+    EXPECT_EQ(sprite.count, 6u);
+    ASSERT_GE(sprite.sprite, 0);
+    const SpriteImage* image = RenderSystem::Current().Sprites().Image(sprite.sprite);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(Vector2(image->width, image->height), Vector2(128, 128));
+    // The whole texture over the rectangle, its top row at the top, tinted by the colour.
+    for (int i = 0; i < 6; ++i) {
+        const GlyphVertex& v = f.uiVertices[static_cast<std::size_t>(i)];
+        EXPECT_EQ(v.uv, Vector2(v.anchor.x > 30 ? 1 : 0, v.anchor.y > 30 ? 0 : 1))
+            << v.anchor.x << ", " << v.anchor.y;
+        EXPECT_EQ(v.color[1], 128);
+        EXPECT_EQ(v.color[3], 128);
+    }
+    EXPECT_EQ(f.uiBatches[1].sprite, -1);
+    EXPECT_EQ(f.uiBatches[1].count, 18u);
+    for (std::size_t i = 6; i < f.uiVertices.size(); ++i)
+        EXPECT_EQ(f.uiVertices[i].uv, FontAtlas::WhiteUv());
+
+    Frames(3);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "sprite 'NoSuchSprite'"), 1) << "once, not every frame";
+    EXPECT_EQ(log.Count(LogLevel::Warning, "sprite '../scenes/GameManager'"), 1)
+        << "names stay inside sprites/";
+    EXPECT_EQ(log.Count(LogLevel::Warning, "sprite 'loading'"), 0);
+    EXPECT_EQ(RenderSystem::Current().Sprites().Count(), 1) << "decoded once";
+}
+
 TEST_F(FrameBuilderTest, CaptureWithoutAContextWritesABlackPictureOfTheScreen) {
     const std::filesystem::path path = dataDir / "shot.png";
     ScreenCapture::CaptureScreenshot(path.string());

@@ -1,7 +1,8 @@
 // Pixels drawn by the OpenGL renderer on an offscreen context: meshes in their colours where the camera sees
 // them and lit from the light's side, a shadow on the far side of an object from the light, interface images
-// that blend by their alpha, texts inside their rectangles, world texts hidden behind what stands in front,
-// and captures that match the screen. Skipped where no context can be made.
+// that blend by their alpha, sprites tinted by their image's colour, texts inside their rectangles, world
+// texts hidden behind what stands in front, and captures that match the screen. Skipped where no context can
+// be made.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
@@ -107,6 +108,56 @@ TEST_F(GlRendererTest, InterfaceImagesBlendByTheirAlphaOverTheScene) {
     ExpectColor(img.At(Width - 10, Height / 2), Color::Black(), kTolerance, "outside the image");
     ExpectColor(img.At(20, 20), Color::Red(), kTolerance, "the opaque square on top");
     ExpectColor(img.At(9, 20), Color(0.5f, 0.5f, 0.5f), 1.5f / 255.0f, "just left of the square");
+}
+
+// A World whose assets are a private folder, for sprites made by the test.
+class GlSpriteTest : public GlRendererTest {
+protected:
+    WorldSettings Settings() override {
+        WorldSettings s = GlRendererTest::Settings();
+        s.assetsPath = (dataDir / "assets").string();
+        return s;
+    }
+};
+
+TEST_F(GlSpriteTest, ASpriteDrawsItsTexelsTintedByTheImagesColour) {
+    // Rows top first: red, green / blue, white at half alpha.
+    PixelImage pattern;
+    pattern.width = pattern.height = 2;
+    pattern.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    std::filesystem::create_directories(dataDir / "assets" / "sprites");
+    std::string error;
+    ASSERT_TRUE(
+        ScreenCapture::WritePng(pattern, (dataDir / "assets" / "sprites" / "quads.png").string(), error))
+        << error;
+
+    MakeCamera({0, 0, 0}, {0, 0, 0}, Color::Black());
+    Canvas& canvas = GameObject::Create("canvas").AddComponent<Canvas>();
+    Image& image = Element(canvas, {20, 20}, {80, 80}).gameObject().AddComponent<Image>();
+    image.sprite = "quads";
+    image.color = Color(1, 1, 1, 1);
+    // Near the image's corners (y up), beyond the texels' middles, where smoothing between texels stops: the
+    // texture's top row lies at the top.
+    const int left = 24, right = 95, top = 95, bottom = 24;
+    PixelImage img = Draw();
+    ExpectColor(img.At(left, top), Color::Red(), kTolerance, "top left texel");
+    ExpectColor(img.At(right, top), Color::Green(), kTolerance, "top right texel");
+    ExpectColor(img.At(left, bottom), Color::Blue(), kTolerance, "bottom left texel");
+    ExpectColor(img.At(right, bottom), Color(0.5f, 0.5f, 0.5f), 1.5f / 255.0f, "half-transparent texel");
+    ExpectColor(img.At(10, 10), Color::Black(), kTolerance, "outside the image");
+
+    // The colour multiplies the texels, its alpha included.
+    image.color = Color(1, 0.5f, 1, 0.5f);
+    img = Draw();
+    ExpectColor(img.At(left, top), Color(0.5f, 0, 0), 1.5f / 255.0f, "red at half alpha");
+    ExpectColor(img.At(right, top), Color(0, 0.25f, 0), 1.5f / 255.0f, "green halved by the tint and alpha");
+    ExpectColor(img.At(right, bottom), Color(0.25f, 0.125f, 0.25f), 1.5f / 255.0f, "both alphas");
+
+    // A sprite that cannot be loaded leaves the plain colour.
+    image.sprite = "missing";
+    image.color = Color::Red();
+    img = Draw();
+    ExpectColor(img.At(right, bottom), Color::Red(), kTolerance, "the colour alone");
 }
 
 TEST_F(GlRendererTest, ATextDrawsInsideItsRectangle) {
