@@ -4,7 +4,8 @@
 Only the Python standard library is used (zlib and struct for the PNG container), so the pictures can be
 remade anywhere: python3 tools/make-sprites.py [output folder]. The output is the same on every run.
 
-Sprites are white on transparent: the interface tints them with the image's colour.
+Icons are white on transparent, so the interface tints them with the image's colour; the splash is a whole
+picture (drawn with a white tint).
 """
 
 import math
@@ -69,14 +70,58 @@ def loading_ring(size=128, samples=4):
     return size, size, pixels
 
 
+# A 5x7 pixel font for the letters of the title, one string of five bits per row.
+LETTERS = {
+    "J": ["00111", "00010", "00010", "00010", "10010", "10010", "01100"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+}
+
+
+def splash(width=270, height=480, title="JOBRUNNER", cell=4):
+    """The splash picture: the game's blue with its title in white block letters across the middle, a track
+    running into the distance below it. Portrait, half the default window's size."""
+    blue, white, light = (0x2E, 0x6F, 0xD8, 255), (255, 255, 255, 255), (0x5B, 0x8F, 0xE6, 255)
+    pixels = bytearray(bytes(blue) * (width * height))
+
+    def put(x, y, colour):
+        if 0 <= x < width and 0 <= y < height:
+            i = (y * width + x) * 4
+            pixels[i:i + 4] = bytes(colour)
+
+    # The track: a lighter band that narrows towards the horizon.
+    horizon, bottom = height // 2 + 40, height
+    for y in range(horizon, bottom):
+        t = (y - horizon) / (bottom - horizon)
+        half = int(10 + t * width * 0.42)
+        for x in range(width // 2 - half, width // 2 + half):
+            put(x, y, light)
+    # The title, centred above the track.
+    advance = 6 * cell
+    left = (width - (len(title) * advance - cell)) // 2
+    top = height // 2 - 7 * cell - 20
+    for n, letter in enumerate(title):
+        for row, bits in enumerate(LETTERS[letter]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    for dy in range(cell):
+                        for dx in range(cell):
+                            put(left + n * advance + col * cell + dx, top + row * cell + dy, white)
+    return width, height, pixels
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "sprites")
     os.makedirs(out, exist_ok=True)
-    w, h, px = loading_ring()
-    path = os.path.join(out, "loading.png")
-    write_png(path, w, h, px)
-    print("wrote", path)
+    for name, (w, h, px) in (("loading", loading_ring()), ("splash", splash())):
+        path = os.path.join(out, name + ".png")
+        write_png(path, w, h, px)
+        print("wrote", path)
 
 
 if __name__ == "__main__":
