@@ -28,15 +28,6 @@ protected:
         Frames(1);
         return RenderSystem::Current().LastFrame();
     }
-    UIRect& MakeElement(Canvas& canvas, Vector2 corner, Vector2 size) {
-        GameObject& go = GameObject::Create("element");
-        go.transform().SetParent(&canvas.transform());
-        auto& r = go.AddComponent<UIRect>();
-        r.anchorMin = r.anchorMax = r.pivot = {0, 0};
-        r.sizeDelta = size;
-        r.SetAnchoredPosition(corner);
-        return r;
-    }
     Canvas& MakeCanvas() { return GameObject::Create("canvas").AddComponent<Canvas>(); }
 };
 

@@ -30,18 +30,7 @@ void ExpectColor(const Color& got, const Color& want, float tolerance, const cha
     EXPECT_NEAR(got.b, want.b, tolerance) << where;
 }
 
-class GlRendererTest : public GlTest {
-protected:
-    UIRect& Element(Canvas& canvas, Vector2 corner, Vector2 size) {
-        GameObject& go = GameObject::Create("element");
-        go.transform().SetParent(&canvas.transform());
-        auto& r = go.AddComponent<UIRect>();
-        r.anchorMin = r.anchorMax = r.pivot = {0, 0};
-        r.sizeDelta = size;
-        r.SetAnchoredPosition(corner);
-        return r;
-    }
-};
+class GlRendererTest : public GlTest {};
 
 TEST_F(GlRendererTest, ARedCubeIsRedWhereTheCameraSeesItAndTheBackgroundElsewhere) {
     MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0, 0, 1));
@@ -96,12 +85,12 @@ TEST_F(GlRendererTest, AnObjectCastsItsShadowOnTheGroundAwayFromTheLight) {
 TEST_F(GlRendererTest, InterfaceImagesBlendByTheirAlphaOverTheScene) {
     MakeCamera({0, 0, 0}, {0, 0, 0}, Color::Black());
     Canvas& canvas = GameObject::Create("canvas").AddComponent<Canvas>();
-    Element(canvas, {0, 0}, {Width / 2.0f, static_cast<float>(Height)})
+    MakeElement(canvas, {0, 0}, {Width / 2.0f, static_cast<float>(Height)})
         .gameObject()
         .AddComponent<Image>()
         .color = Color(1, 1, 1, 0.5f);
     // Later siblings lie on top: an opaque red square over part of the grey.
-    Element(canvas, {10, 10}, {20, 20}).gameObject().AddComponent<Image>().color = Color::Red();
+    MakeElement(canvas, {10, 10}, {20, 20}).gameObject().AddComponent<Image>().color = Color::Red();
     const PixelImage img = Draw();
     ExpectColor(img.At(Width / 4, Height / 2), Color(0.5f, 0.5f, 0.5f), 1.5f / 255.0f,
                 "half-transparent white");
@@ -133,7 +122,7 @@ TEST_F(GlSpriteTest, ASpriteDrawsItsTexelsTintedByTheImagesColour) {
 
     MakeCamera({0, 0, 0}, {0, 0, 0}, Color::Black());
     Canvas& canvas = GameObject::Create("canvas").AddComponent<Canvas>();
-    Image& image = Element(canvas, {20, 20}, {80, 80}).gameObject().AddComponent<Image>();
+    Image& image = MakeElement(canvas, {20, 20}, {80, 80}).gameObject().AddComponent<Image>();
     image.sprite = "quads";
     image.color = Color(1, 1, 1, 1);
     // Near the image's corners (y up), beyond the texels' middles, where smoothing between texels stops: the
@@ -164,7 +153,7 @@ TEST_F(GlRendererTest, ATextDrawsInsideItsRectangle) {
     MakeCamera({0, 0, 0}, {0, 0, 0}, Color::Black());
     Canvas& canvas = GameObject::Create("canvas").AddComponent<Canvas>();
     const Rect box(30, 40, 100, 40);
-    Text& text = Element(canvas, box.Min(), box.Size()).gameObject().AddComponent<Text>();
+    Text& text = MakeElement(canvas, box.Min(), box.Size()).gameObject().AddComponent<Text>();
     text.text = "Worker";
     text.fontSize = 20;
     text.color = Color::White();

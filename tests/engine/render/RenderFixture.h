@@ -11,7 +11,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UIRect.h"
 #include "support/TestWorld.h"
 
 namespace render_test {
@@ -45,6 +47,16 @@ protected:
         m.mesh = mesh;
         m.color = color;
         return m;
+    }
+    // A UI element under `canvas` with its bottom-left corner at `corner` (screen pixels) and the given size.
+    engine::UIRect& MakeElement(engine::Canvas& canvas, engine::Vector2 corner, engine::Vector2 size) {
+        engine::GameObject& go = engine::GameObject::Create("element");
+        go.transform().SetParent(&canvas.transform());
+        auto& r = go.AddComponent<engine::UIRect>();
+        r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+        r.sizeDelta = size;
+        r.SetAnchoredPosition(corner);
+        return r;
     }
     engine::Light& MakeLight(engine::Vector3 euler) {
         engine::GameObject& go = engine::GameObject::Create("light");
