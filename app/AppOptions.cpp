@@ -18,7 +18,13 @@ const char* Usage() {
     return "usage: jobrunner [--headless] [--frames N | --seconds S] [--screenshots DIR [--every SECONDS]]\n"
            "                 [--data-dir DIR] [--assets DIR] [--set KEY=VALUE]...\n"
            "       jobrunner save show [FILE]     print the JSON inside a save file (default: the player's)\n"
-           "       jobrunner save write FILE      encipher JSON from standard input into a save file\n";
+           "       jobrunner save write FILE      encipher JSON from standard input into a save file\n"
+           "settings (KEY=VALUE lines in <data dir>/settings.conf, or --set):\n"
+           "  window.width, window.height        window size in pixels (default 540x960)\n"
+           "  render.samples                     edge smoothing samples (default 4; 1 turns it off)\n"
+           "  profile.passphrase                 the save file's pass phrase\n"
+           "  dev.open_scene, dev.open_popup     a scene or popup to open at start (e.g. Sample)\n"
+           "  sdk.app_services_status            the status the local app-services check reports (0: ok)\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
