@@ -9,7 +9,7 @@
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace engine;
-using ui_test::RectSpec;
+using ui_test::RectLayout;
 using ui_test::UiTest;
 
 namespace {

@@ -10,7 +10,7 @@
 #include "tests/engine/ui/UiFixture.h"
 
 using namespace engine;
-using ui_test::RectSpec;
+using ui_test::RectLayout;
 using ui_test::UiTest;
 
 namespace {
@@ -28,7 +28,7 @@ void ExpectCorners(const std::array<Vector3, 4>& got, const Corners& want, const
 struct LayoutCase {
     const char* name;
     Vector2 referenceResolution;  // of the canvas; (0, 0) for scale 1
-    RectSpec rect;
+    RectLayout rect;
     Vector3 euler;
     Vector3 scale;
     Corners corners;

@@ -12,7 +12,7 @@
 
 namespace ui_test {
 
-struct RectSpec {
+struct RectLayout {
     engine::Vector2 anchorMin{0.5f, 0.5f};
     engine::Vector2 anchorMax{0.5f, 0.5f};
     engine::Vector2 pivot{0.5f, 0.5f};
@@ -35,27 +35,28 @@ protected:
         canvas.sortOrder = sortOrder;
         return canvas;
     }
-    engine::UIRect& MakeRect(engine::Component& parent, const std::string& name, const RectSpec& spec = {}) {
+    engine::UIRect& MakeRect(engine::Component& parent, const std::string& name,
+                             const RectLayout& layout = {}) {
         engine::GameObject& go = engine::GameObject::Create(name);
         go.transform().SetParent(&parent.transform());
         auto& r = go.AddComponent<engine::UIRect>();
-        r.anchorMin = spec.anchorMin;
-        r.anchorMax = spec.anchorMax;
-        r.pivot = spec.pivot;
-        r.sizeDelta = spec.sizeDelta;
-        r.SetAnchoredPosition(spec.position);
+        r.anchorMin = layout.anchorMin;
+        r.anchorMax = layout.anchorMax;
+        r.pivot = layout.pivot;
+        r.sizeDelta = layout.sizeDelta;
+        r.SetAnchoredPosition(layout.position);
         return r;
     }
     // An element with an image, `size` pixels wide and high, with its lower-left corner at `corner` of a
     // canvas of scale 1.
     engine::Image& MakeImage(engine::Component& parent, const std::string& name, engine::Vector2 corner,
                              engine::Vector2 size) {
-        RectSpec spec;
-        spec.anchorMin = spec.anchorMax = {0.0f, 0.0f};
-        spec.pivot = {0.0f, 0.0f};
-        spec.sizeDelta = size;
-        spec.position = corner;
-        return MakeRect(parent, name, spec).gameObject().AddComponent<engine::Image>();
+        RectLayout layout;
+        layout.anchorMin = layout.anchorMax = {0.0f, 0.0f};
+        layout.pivot = {0.0f, 0.0f};
+        layout.sizeDelta = size;
+        layout.position = corner;
+        return MakeRect(parent, name, layout).gameObject().AddComponent<engine::Image>();
     }
 
     // Each feeds one event and runs one frame.
