@@ -1,12 +1,11 @@
 #include "engine/render/Font.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 
 namespace engine {
 
@@ -18,13 +17,13 @@ Font::Font() : _impl(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open font file '" + path.string() + "'";
+    Result<std::string> text = ReadFile(path);
+    if (!text) {
+        error = text.Error();
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto font = FromBytes(std::move(bytes), error);
+    const std::string& raw = text.Value();
+    auto font = FromBytes(std::vector<unsigned char>(raw.begin(), raw.end()), error);
     if (!font) error = "font file '" + path.string() + "': " + error;
     return font;
 }
