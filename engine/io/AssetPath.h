@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "engine/io/Status.h"
+#include "engine/core/Status.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/Status.h"
+#include "engine/core/Status.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/FieldVisitor.h"
-#include "engine/io/Status.h"
+#include "engine/core/Status.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/io/Status.h"
+#include "engine/core/Status.h"
 
 namespace engine::json {
 

@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "engine/core/Subsystem.h"
-#include "engine/io/Status.h"
+#include "engine/core/Status.h"
 
 namespace engine {
 

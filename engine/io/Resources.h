@@ -11,7 +11,7 @@
 
 #include "engine/io/AssetPath.h"
 #include "engine/io/JsonUtility.h"
-#include "engine/io/Status.h"
+#include "engine/core/Status.h"
 
 namespace engine {
 

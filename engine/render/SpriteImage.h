@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/io/Status.h"
+#include "engine/core/Status.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
-// Outcome of a file or data operation in engine/io: success, or one message that says what failed, where,
-// and (when the system told us) the error code, so a caller can tell "no such file" from a real failure.
+// Outcome of an operation that can fail on outside input (files, scene data, windows, fonts): success, or one
+// message that says what failed and where, and (when the system told us) the error code, so a caller can tell
+// "no such file" from a real failure.
 // Depends on the standard library only.
 #pragma once
 
