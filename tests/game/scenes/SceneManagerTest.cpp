@@ -43,7 +43,7 @@ public:
     void FinishIn() { SceneManager::Instance()->OnSceneAnimatedIn(this); }
     void FinishOut() { SceneManager::Instance()->OnSceneAnimatedOut(this); }
     void VisitFields(engine::FieldVisitor& v) override {
-        Base::VisitFields(v);
+        engine::VisitInherited<Base>(*this, v);
         v("holdIn", holdIn);
         v("holdOut", holdOut);
     }
