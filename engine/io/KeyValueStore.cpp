@@ -137,7 +137,7 @@ void KeyValueStore::EnsureLoaded() {
 }
 
 void KeyValueStore::Load() {
-    Result<std::string> text = ReadFile(_file);
+    Result<std::string> text = ReadFile(_file, SmallFileLimit);
     if (!text) {
         // No file can be there (a missing folder, or a file where a folder should be): a first run.
         if (text.NotFound() || text.GetStatus().Code() == std::errc::not_a_directory) return;

@@ -62,7 +62,7 @@ void Profile::Load() {
     } else {
         std::string problem;
         try {
-            engine::Result<std::string> text = engine::ReadFile(_path);
+            engine::Result<std::string> text = engine::ReadFile(_path, engine::SmallFileLimit);
             if (!text) {
                 if (!text.NotFound()) problem = text.Error();
             } else {

@@ -29,7 +29,7 @@ int Failed(std::ostream& err, const std::string& message) {
 }
 
 int Show(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
-    const engine::Result<std::string> text = engine::ReadFile(file);
+    const engine::Result<std::string> text = engine::ReadFile(file, engine::SmallFileLimit);
     if (!text) return Failed(err, text.Error());
     std::string plain;
     try {
