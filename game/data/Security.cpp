@@ -38,11 +38,11 @@ private:
 
 void DeriveKey(std::string_view passPhrase, std::span<const std::uint8_t, SaltSize> salt,
                Rijndael256::Key& key) {
-    if (passPhrase.size() > static_cast<std::size_t>(INT_MAX)) throw SecurityError("pass phrase is too long");
+    if (passPhrase.size() > static_cast<std::size_t>(INT_MAX)) throw SecurityError(SecurityError::Reason::System, "pass phrase is too long");
     const int ok = PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), salt.data(),
                                           static_cast<int>(salt.size()), Security::DerivationIterations,
                                           static_cast<int>(key.size()), key.data());
-    if (ok != 1) throw SecurityError("key derivation failed");
+    if (ok != 1) throw SecurityError(SecurityError::Reason::System, "key derivation failed");
 }
 
 }  // namespace
@@ -81,12 +81,12 @@ std::string Security::Encrypt(std::string_view plainText, std::string_view passP
 std::string Security::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
     std::vector<std::uint8_t> buffer;
     WipeOnExit wipeBuffer(buffer);
-    if (!Base64::Decode(cipherText, buffer)) throw SecurityError("cipher text is not valid Base64");
+    if (!Base64::Decode(cipherText, buffer)) throw SecurityError(SecurityError::Reason::NotBase64, "cipher text is not valid Base64");
     if (buffer.size() < HeaderSize + BlockSize)
-        throw SecurityError("cipher text is too short: " + std::to_string(buffer.size()) +
+        throw SecurityError(SecurityError::Reason::Damaged, "cipher text is too short: " + std::to_string(buffer.size()) +
                             " bytes, a salt, an IV and at least one 32-byte block expected");
     if ((buffer.size() - HeaderSize) % BlockSize != 0)
-        throw SecurityError("cipher text is damaged: " + std::to_string(buffer.size() - HeaderSize) +
+        throw SecurityError(SecurityError::Reason::Damaged, "cipher text is damaged: " + std::to_string(buffer.size() - HeaderSize) +
                             " bytes after the salt and IV, not a whole number of 32-byte blocks");
 
     const auto salt = std::span(buffer).first<SaltSize>();
@@ -110,6 +110,7 @@ std::string Security::Decrypt(std::string_view cipherText, std::string_view pass
     }
     if (mismatch != 0)
         throw SecurityError(
+            SecurityError::Reason::BadPadding,
             "cipher text does not decipher under this pass phrase (bad padding): wrong pass "
             "phrase or damaged text");
 
@@ -120,7 +121,7 @@ std::string Security::Decrypt(std::string_view cipherText, std::string_view pass
 std::array<std::uint8_t, 32> Security::Generate256BitsOfRandomEntropy() {
     std::array<std::uint8_t, 32> bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-        throw SecurityError("the system's secure random source failed");
+        throw SecurityError(SecurityError::Reason::System, "the system's secure random source failed");
     return bytes;
 }
 
