@@ -92,6 +92,11 @@ public:
     virtual void Enum(std::string_view name, std::int32_t& value, std::span<const EnumEntry> names) = 0;
     virtual void Reference(std::string_view name, RefSlot& ref) = 0;
     virtual void List(std::string_view name, ListSlot& list) = 0;
+    // A rule the field just visited must keep, for readers of outside data: one that read the field's value
+    // from a file fails with `expected` when the rule does not hold. Others ignore it.
+    //     v("scaleFactor", scaleFactor);
+    //     v.Require("scaleFactor", scaleFactor > 0.0f, "a number above 0");
+    virtual void Require(std::string_view /*name*/, bool /*holds*/, std::string_view /*expected*/) {}
     // Around the fields a type inherits (see VisitInherited); visitors that do not care ignore them.
     virtual void BeginInherited() {}
     virtual void EndInherited() {}

@@ -1,6 +1,7 @@
 #include "engine/io/JsonFieldReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::json {
 
@@ -123,10 +124,20 @@ void JsonFieldReader::Field(std::string_view name, std::int32_t& value) {
         Fail(Where(name), "an integer", Describe(*j));
 }
 
+bool JsonFieldReader::RefuseNonFinite(double value, const Json& j, const std::string& where) {
+    if (!_options.finiteNumbers || std::isfinite(value)) return false;
+    Fail(where, "a finite number", j.dump());
+    return true;
+}
+
 void JsonFieldReader::Field(std::string_view name, float& value) {
     const Json* j = Find(name);
     if (!j) return;
-    if (ReadFloat(*j, value)) return;
+    float read = value;
+    if (ReadFloat(*j, read)) {
+        if (!RefuseNonFinite(read, *j, Where(name))) value = read;
+        return;
+    }
     if (j->is_number())
         Fail(Where(name), "a number within float range", j->dump());
     else
@@ -136,7 +147,11 @@ void JsonFieldReader::Field(std::string_view name, float& value) {
 void JsonFieldReader::Field(std::string_view name, double& value) {
     const Json* j = Find(name);
     if (!j) return;
-    if (!ReadDouble(*j, value)) Fail(Where(name), "a number", Describe(*j));
+    double read = value;
+    if (!ReadDouble(*j, read))
+        Fail(Where(name), "a number", Describe(*j));
+    else if (!RefuseNonFinite(read, *j, Where(name)))
+        value = read;
 }
 
 void JsonFieldReader::Field(std::string_view name, std::string& value) {
@@ -163,6 +178,10 @@ bool JsonFieldReader::ReadFloats(const Json& value, std::size_t n, float* out, c
     for (std::size_t i = 0; i < n; ++i) {
         if (!ReadFloat(value[i], out[i])) {
             Fail(where, expected, std::string(Describe(value[i])) + " at [" + std::to_string(i) + "]");
+            return false;
+        }
+        if (_options.finiteNumbers && !std::isfinite(out[i])) {
+            Fail(where, expected, value[i].dump() + ", not a finite number, at [" + std::to_string(i) + "]");
             return false;
         }
     }
@@ -246,6 +265,14 @@ void JsonFieldReader::Reference(std::string_view name, RefSlot& ref) {
     std::string error;
     if (!_options.references->Resolve(j->get_ref<const std::string&>(), ref, error))
         FailWith(Where(name), error);
+}
+
+void JsonFieldReader::Require(std::string_view name, bool holds, std::string_view expected) {
+    // Only a value this reader took from the object: a default that breaks the rule is the type's business.
+    if (holds || Failed() || !_elements.empty()) return;
+    const auto it = _object.find(name);
+    if (it == _object.end()) return;
+    Fail(std::string(name), expected, it->dump());
 }
 
 void JsonFieldReader::List(std::string_view name, ListSlot& list) {

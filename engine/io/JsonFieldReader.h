@@ -5,6 +5,8 @@
 // too; "NaN", "Infinity", "-Infinity"); strings (null gives ""); Vector2/3/4 as arrays of 2/3/4 numbers;
 // Quaternion as 3 Euler degrees; Color as [r,g,b], [r,g,b,a] or "#RRGGBB"/"#RRGGBBAA"; enums by name or by
 // integer; references as a path string or null (through a ReferenceResolver); lists as arrays (null: empty).
+// Readers of scene files refuse numbers that are not finite, and values that break a rule a type states
+// with FieldVisitor::Require.
 #pragma once
 
 #include <span>
@@ -38,6 +40,8 @@ public:
         std::string_view noun = "field";
         // Whose members these are, for the unknown-member hint ("fields of Test.Mover: ...").
         std::string_view owner = {};
+        // Numbers must be finite: "NaN", "Infinity" and "-Infinity" are refused (scene files).
+        bool finiteNumbers = false;
     };
 
     JsonFieldReader(const Json& object, Options options);
@@ -66,6 +70,7 @@ public:
     void Enum(std::string_view name, std::int32_t& value, std::span<const EnumEntry> names) override;
     void Reference(std::string_view name, RefSlot& ref) override;
     void List(std::string_view name, ListSlot& list) override;
+    void Require(std::string_view name, bool holds, std::string_view expected) override;
 
 private:
     struct Element {
@@ -81,6 +86,8 @@ private:
     // Reads an array of exactly n floats into out; reports with `expected` on failure.
     bool ReadFloats(const Json& value, std::size_t n, float* out, const std::string& where,
                     std::string_view expected);
+    // A number read that the options refuse for not being finite; reports it.
+    bool RefuseNonFinite(double value, const Json& j, const std::string& where);
 
     const Json& _object;
     Options _options;

@@ -66,6 +66,7 @@ JsonFieldReader::Options ShapeOptions(std::span<const std::string_view> other = 
     o.rejectUnknownMembers = true;
     o.otherMembers = other;
     o.noun = "key";
+    o.finiteNumbers = true;
     return o;
 }
 
@@ -220,6 +221,7 @@ private:
             options.rejectUnknownMembers = true;
             options.references = this;
             options.owner = p.component->TypeName();
+            options.finiteNumbers = true;
             JsonFieldReader reader(*p.fields, options);
             p.component->VisitFields(reader);
             if (!reader.Finish())

@@ -56,8 +56,11 @@ void Collect(GameObject& go, Canvas& canvas, const UIPlacement& placement, std::
 void Canvas::VisitFields(FieldVisitor& v) {
     v("sortOrder", sortOrder);
     v("referenceResolution", referenceResolution);
+    v.Require("referenceResolution", ReferenceOn(referenceResolution),
+              "two numbers above 0 (leave it out to scale by scaleFactor)");
     v("matchWidthOrHeight", matchWidthOrHeight);
     v("scaleFactor", scaleFactor);
+    v.Require("scaleFactor", ReferenceOn(referenceResolution) || scaleFactor > 0.0f, "a number above 0");
 }
 
 void Canvas::OnValidate() {
