@@ -1,7 +1,10 @@
 #include "game/GameComponents.h"
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/camera/CameraComponents.h"
 #include "engine/core/ComponentType.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/track/TrackComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/data/Preference.h"
 #include "game/data/Profile.h"
@@ -25,6 +28,9 @@ void RegisterGameComponents() {
     // The game's scenes are built of the engine's UI elements as well as its own components.
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    engine::RegisterTrackComponents();
+    engine::RegisterCameraComponents();
+    engine::RegisterAnimComponents();
     ComponentRegistry::Register<GameManager>("Pelorin.GameManager");
     ComponentRegistry::Register<EventManager>("Pelorin.EventManager");
     ComponentRegistry::Register<SceneManager>("Pelorin.SceneManager");

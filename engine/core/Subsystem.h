@@ -13,6 +13,8 @@ public:
     virtual void OnInput() {}
     // Phase 3, once per fixed step after FixedUpdate (physics steps and trigger contacts here).
     virtual void OnFixedStep(float /*fixedDeltaTime*/) {}
+    // Phase 6, before any component's Update: movers whose placement Update reads (track followers).
+    virtual void OnUpdate() {}
     // Phase 7: timed sequences whose waits are over.
     virtual void OnSequences() {}
     // Phase 8: tweens and delayed calls.
