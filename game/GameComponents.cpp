@@ -8,6 +8,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/data/Preference.h"
 #include "game/data/Profile.h"
+#include "game/devtools/DevTools.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/FrameHelpers.h"
 #include "game/frame/GameManager.h"
@@ -47,6 +48,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LoadingShield>("Pelorin.LoadingShield");
     RegisterFrameHelperComponents();
     ComponentRegistry::Register<Gameplay>("Pelorin.Gameplay");
+    RegisterDevToolsComponents();
 }
 
 }  // namespace Pelorin
