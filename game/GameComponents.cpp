@@ -1,10 +1,14 @@
 #include "game/GameComponents.h"
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/camera/CameraComponents.h"
 #include "engine/core/ComponentType.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/track/TrackComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/data/Preference.h"
 #include "game/data/Profile.h"
+#include "game/devtools/DevTools.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/FrameHelpers.h"
 #include "game/frame/GameManager.h"
@@ -26,6 +30,9 @@ void RegisterGameComponents() {
     // The game's scenes are built of the engine's UI elements as well as its own components.
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    engine::RegisterTrackComponents();
+    engine::RegisterCameraComponents();
+    engine::RegisterAnimComponents();
     ComponentRegistry::Register<GameManager>("Pelorin.GameManager");
     ComponentRegistry::Register<EventManager>("Pelorin.EventManager");
     ComponentRegistry::Register<SceneManager>("Pelorin.SceneManager");
@@ -43,6 +50,7 @@ void RegisterGameComponents() {
     RegisterFrameHelperComponents();
     ComponentRegistry::Register<Gameplay>("Pelorin.Gameplay");
     RegisterGameplayComponents();
+    RegisterDevToolsComponents();
 }
 
 }  // namespace Pelorin
