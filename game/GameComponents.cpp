@@ -3,6 +3,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/camera/CameraComponents.h"
 #include "engine/core/ComponentType.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/track/TrackComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents() {
     engine::RegisterTrackComponents();
     engine::RegisterCameraComponents();
     engine::RegisterAnimComponents();
+    engine::RegisterPhysicsComponents();
     ComponentRegistry::Register<GameManager>("Pelorin.GameManager");
     ComponentRegistry::Register<EventManager>("Pelorin.EventManager");
     ComponentRegistry::Register<SceneManager>("Pelorin.SceneManager");

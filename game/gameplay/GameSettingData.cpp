@@ -49,8 +49,9 @@ void Check(GameSettingData& record) {
                                value, ", expected a number of 0 or more; ", defaults.*e.field, " is used");
             value = defaults.*e.field;
         } else if (e.taskTime && value >= GameSettingData::StationLifetime) {
-            engine::Log::Warning("[gameplay] resource '", GameSettingData::ResourceName, "': ", e.name, " is ",
-                                 value, " s, but a station removes itself ", GameSettingData::StationLifetime,
+            engine::Log::Warning("[gameplay] resource '", GameSettingData::ResourceName, "': ", e.name,
+                                 " is ", value, " s, but a station removes itself ",
+                                 GameSettingData::StationLifetime,
                                  " s after the contact, so that task never finishes");
         }
     }

@@ -1,8 +1,10 @@
 // A job tool: either a pickup lying on the track, which hands its kind to the character that touches it and
 // is gone, or one of the held tools under the character's model (`inCharacter`), which the character shows,
 // hides and grows and which ignores every contact. `subTool` is a second object that goes with the tool.
+// A pickup's contact writes the `tool` trace event. Depends on engine/physics and engine/anim.
 #pragma once
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "game/gameplay/JobType.h"
 
@@ -18,6 +20,8 @@ public:
     engine::Ref<engine::GameObject> subTool;
 
     JobType JobToolType() const { return jobToolType; }
+    // The animator on the tool's own object, taken when it is created.
+    engine::Animator* ToolAnimator() const { return _animator.Get(); }
 
     // Back to the start size; the sub-tool takes the same local scale.
     void DoReset();
@@ -33,9 +37,13 @@ public:
         v("inCharacter", inCharacter);
         v("subTool", subTool);
     }
+    void Awake() override { _animator = GetComponent<engine::Animator>(); }
+    void OnTriggerEnter(engine::Collider& other) override;
 
 private:
     void ShareScale();
+
+    engine::Ref<engine::Animator> _animator;
 };
 
 }  // namespace Pelorin

@@ -1,9 +1,10 @@
 // The running character's state, on its model object under the root that the track follower carries: the job
 // given by the last gate, the kind of tool in hand, and the sideways shift within `distance` of the track.
 // Gates, job tools and task stations call its operations when the model's collider touches them.
-// Depends on the character's SkinController and JobToolController on the same object.
+// Depends on the character's SkinController, JobToolController and animator on the same object.
 #pragma once
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/WorldText.h"
 #include "game/gameplay/JobToolController.h"
@@ -11,6 +12,8 @@
 #include "game/gameplay/SkinController.h"
 
 namespace Pelorin {
+
+class Player;
 
 class PlayerModel : public engine::Component {
 public:
@@ -25,9 +28,11 @@ public:
     engine::Ref<engine::WorldText> playerJobText;
     float jumpPower = 0.75f;
 
-    // Found on the model's object when it is created.
+    // Found on the model's object when it is created; `player` on it or its ancestors.
     engine::Ref<JobToolController> jobToolController;
     engine::Ref<SkinController> skinController;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<Player> player;
 
     // The character's state.
     JobType currentJob = JobType::None;

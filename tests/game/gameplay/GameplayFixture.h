@@ -1,14 +1,18 @@
 // Fixture for the gameplay components: a game world whose assets folder is a temporary one holding the tuning
 // record a test writes, and a character built in code as the level editor lays it out (root, model with its
-// outfits, held tools and job label).
+// outfits, held tools, job label, animator and the kinematic body whose capsule touches gates and tools).
 #pragma once
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/WorldText.h"
 #include "game/gameplay/GameSettingData.h"
 #include "game/gameplay/JobToolController.h"
@@ -30,8 +34,9 @@ struct Character {
     Pelorin::SkinController* skins = nullptr;
     Pelorin::JobToolController* tools = nullptr;
     engine::WorldText* label = nullptr;
+    engine::Animator* animator = nullptr;
     std::map<std::string, engine::GameObject*> outfits;  // "Amateurs" and every job's name
-    std::map<JobType, Pelorin::JobTool*> held;            // one held tool per job
+    std::map<JobType, Pelorin::JobTool*> held;           // one held tool per job
 };
 
 class GameplayTest : public testing_support::GameWorldTest {
@@ -56,7 +61,8 @@ protected:
     }
 
     // Held tools get startScale 1 and scaleRate 0.2, so sizes read as plain numbers.
-    Character BuildCharacter() {
+    // `onRoot` adds to the root before the creation hooks run (a follower, the Player).
+    Character BuildCharacter(const std::function<void(engine::GameObject&)>& onRoot = {}) {
         Character c;
         c.root = &engine::GameObject::Create("Player");
         c.root->SetActive(false);  // fields first, then the creation hooks, as a scene load does
@@ -88,6 +94,13 @@ protected:
         c.tools = &c.model->AddComponent<Pelorin::JobToolController>();
         for (JobType job : AllJobs)
             c.tools->jobTools.emplace_back(c.held[job]);
+        c.animator = &c.model->AddComponent<engine::Animator>();
+        c.model->AddComponent<engine::Rigidbody>().isKinematic = true;
+        auto& capsule = c.model->AddComponent<engine::CapsuleCollider>();
+        capsule.radius = 0.4f;
+        capsule.height = 2.0f;
+        capsule.center = {0, 1, 0};
+        if (onRoot) onRoot(*c.root);
         c.root->SetActive(true);
         return c;
     }

@@ -61,17 +61,16 @@ TEST_F(PlayerModelTest, MoveToTestsTheBoundStrictlyBeforeTheStep) {
         float to;
     };
     const Case cases[] = {
-        {0.0f, 1.0f, 0.05f},       // full deflection right
-        {0.0f, -1.0f, -0.05f},     // and left
-        {0.0f, 0.5f, 0.025f},      // half deflection
-        {4.0f, 1.0f, 4.05f},       // at the bound: still moves outward, past it
-        {4.01f, 1.0f, 4.01f},      // past it: refused
-        {4.01f, -1.0f, 3.96f},     // and back toward the track
-        {-4.0f, -1.0f, -4.05f},    // the same on the left
-        {-4.01f, -1.0f, -4.01f},
-        {-4.01f, 1.0f, -3.96f},
-        {-4.01f, 0.0f, -4.01f},    // no deflection counts as leftward: refused past the left bound
-        {4.01f, 0.0f, 4.01f},      // and moves nothing anywhere else
+        {0.0f, 1.0f, 0.05f},     // full deflection right
+        {0.0f, -1.0f, -0.05f},   // and left
+        {0.0f, 0.5f, 0.025f},    // half deflection
+        {4.0f, 1.0f, 4.05f},     // at the bound: still moves outward, past it
+        {4.01f, 1.0f, 4.01f},    // past it: refused
+        {4.01f, -1.0f, 3.96f},   // and back toward the track
+        {-4.0f, -1.0f, -4.05f},  // the same on the left
+        {-4.01f, -1.0f, -4.01f}, {-4.01f, 1.0f, -3.96f},
+        {-4.01f, 0.0f, -4.01f},  // no deflection counts as leftward: refused past the left bound
+        {4.01f, 0.0f, 4.01f},    // and moves nothing anywhere else
     };
     for (const Case& k : cases) {
         MoveOnce(k.from, k.x);
@@ -96,8 +95,8 @@ TEST_F(PlayerModelTest, IsRightJobWhenJobAndHeldToolAgree) {
         bool right;
     };
     const Case cases[] = {
-        {JobType::None, JobType::None, true},    {JobType::Chef, JobType::Chef, true},
-        {JobType::Chef, JobType::None, false},   {JobType::None, JobType::Chef, false},
+        {JobType::None, JobType::None, true},      {JobType::Chef, JobType::Chef, true},
+        {JobType::Chef, JobType::None, false},     {JobType::None, JobType::Chef, false},
         {JobType::Boxing, JobType::Doctor, false},
     };
     for (const Case& k : cases) {
@@ -111,8 +110,8 @@ TEST_F(PlayerModelTest, GetJobToolTimeReadsEachKindsTuningField) {
     WriteSetting(R"({"doctorTime": 1.1, "artTime": 1.2, "chefTime": 1.3, "boxingTime": 1.4,
                      "workerTime": 1.5, "firemanTime": 1.6, "startTaskRotateTime": 9})");
     const std::pair<JobType, float> cases[] = {
-        {JobType::Doctor, 1.1f}, {JobType::Artist, 1.2f}, {JobType::Chef, 1.3f},
-        {JobType::Boxing, 1.4f}, {JobType::Worker, 1.5f}, {JobType::Fireman, 1.6f},
+        {JobType::Doctor, 1.1f}, {JobType::Artist, 1.2f},         {JobType::Chef, 1.3f},
+        {JobType::Boxing, 1.4f}, {JobType::Worker, 1.5f},         {JobType::Fireman, 1.6f},
         {JobType::None, 0.0f},   {static_cast<JobType>(7), 0.0f}, {static_cast<JobType>(-1), 0.0f},
     };
     for (const auto& [kind, time] : cases)
