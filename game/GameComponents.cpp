@@ -9,6 +9,7 @@
 #include "game/frame/FrameHelpers.h"
 #include "game/frame/GameManager.h"
 #include "game/gameplay/Gameplay.h"
+#include "game/gameplay/PhysicsEffectComponents.h"
 #include "game/scenes/LoadingShield.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupFlyingAnimation.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LoadingShield>("Pelorin.LoadingShield");
     RegisterFrameHelperComponents();
     ComponentRegistry::Register<Gameplay>("Pelorin.Gameplay");
+    RegisterPhysicsEffectComponents();
 }
 
 }  // namespace Pelorin
