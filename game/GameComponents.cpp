@@ -15,6 +15,7 @@
 #include "game/frame/GameManager.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/GameplayComponents.h"
+#include "game/gameplay/PhysicsEffectComponents.h"
 #include "game/scenes/LoadingShield.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupFlyingAnimation.h"
@@ -53,6 +54,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Gameplay>("Pelorin.Gameplay");
     RegisterGameplayComponents();
     RegisterDevToolsComponents();
+    RegisterPhysicsEffectComponents();
 }
 
 }  // namespace Pelorin

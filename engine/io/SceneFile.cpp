@@ -322,13 +322,14 @@ private:
 
     bool ApplyFields() {
         for (const Pending& p : _pending) {
-            if (!p.fields) continue;
+            // Components without fields are read too, so that their checks see the defaults in place.
+            static const Json noFields = Json::object();
             _scope = p.scope;
             JsonFieldReader::Options options;
             options.rejectUnknownMembers = true;
             options.references = this;
             options.owner = p.component->TypeName();
-            JsonFieldReader reader(*p.fields, options);
+            JsonFieldReader reader(p.fields ? *p.fields : noFields, options);
             p.component->VisitFields(reader);
             if (!reader.Finish())
                 return Fail(reader.ErrorIn("object '" + p.objectPath + "', component '" +

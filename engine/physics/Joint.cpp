@@ -47,6 +47,8 @@ void Joint::OnDisable() {
 }
 
 void Joint::OnValidate() {
+    // New fields give a new rest pose, taken from where the bodies are now.
+    if (_state) _state->framesKnown = false;
     if (IsActiveAndEnabled()) PhysicsWorld::Get().RefreshJoint(*this);
 }
 

@@ -1,7 +1,8 @@
 // Joints between two rigid bodies, for ragdolls: a cone-twist joint for shoulders, hips and neck (swing
 // inside a cone, limited twist about its axis) and a hinge for knees and elbows. A joint sits on the object of
 // one body and links it to `connectedBody` (none: to a fixed point of the world). The placement of the two
-// bodies when the joint first forms is its rest pose. The joint works while both bodies are in the physics
+// bodies when the joint first forms, or when its fields change (OnValidate), is its rest pose; rebuilding a
+// body (a collider or the kinematic switch changed) keeps it. The joint works while both bodies are in the physics
 // world; connected bodies do not collide with each other unless `enableCollision`.
 // Depends on engine/core.
 #pragma once
