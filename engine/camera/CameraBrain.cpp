@@ -73,7 +73,9 @@ void CameraBrain::LateUpdate() {
     if (!chosen) return;
     const Transform& view = chosen->transform();
     if (_blendLeft > 0.0f) {
-        _blendLeft = std::max(0.0f, _blendLeft - dt);
+        _blendLeft -= dt;
+        // Frame times summed in floats fall a hair short of the blend time; that is the end of it.
+        if (_blendLeft < 1e-5f) _blendLeft = 0.0f;
         const float w = 1.0f - _blendLeft / _blendTotal;
         const float eased = w * w * (3.0f - 2.0f * w);
         out.SetPosition(LerpUnclamped(_fromPosition, view.Position(), eased));

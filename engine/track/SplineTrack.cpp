@@ -173,7 +173,7 @@ TrackSample SplineTrack::Evaluate(double percent) const {
     const Matrix4x4& m = _tableMatrix;
     out.position = Vector3(m * Vector4(LocalPoint(segment, t), 1.0f));
     // The tangent from a short chord around the point, one-sided at the ends.
-    constexpr float h = 1.0f / (4.0f * SamplesPerSegment);
+    constexpr float h = 1.0f / 1024.0f;
     const Vector3 ahead = Vector3(m * Vector4(LocalPoint(segment, std::min(t + h, 1.0f)), 1.0f));
     const Vector3 behind = Vector3(m * Vector4(LocalPoint(segment, std::max(t - h, 0.0f)), 1.0f));
     Vector3 forward = Normalize(ahead - behind);

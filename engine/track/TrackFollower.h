@@ -6,8 +6,9 @@
 //
 // Timing. Followers move in the frame's update phase, before any component's Update (the track system's
 // update step), so every Update, sequence, tween and LateUpdate of a frame reads the position of that
-// frame. A follower placed in a scene stands at the start of its range from its first frame and moves
-// from the next. Writes the `follower` trace event. Depends on engine/core and engine/ui (Signal).
+// frame. A follower is put at `startPosition` of its range when it starts, and moves by that same frame's
+// time right after, as an Update would. Writes the `follower` trace event. Depends on engine/core and
+// engine/ui (Signal).
 #pragma once
 
 #include <cstdint>
