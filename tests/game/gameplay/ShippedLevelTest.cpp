@@ -151,26 +151,51 @@ TEST_F(ShippedLevel, RunsByItselfThroughAGateAndTakesAndGrowsATool) {
     EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty()) << log.Lines(engine::LogLevel::Error).front();
 }
 
-TEST_F(ShippedLevel, ADragToTheLeftTakesTheCharacterThroughTheLeftLanesGate) {
-    // Once the loading overlay has faded (it takes the touches while it is up), the mouse (finger 0) goes
-    // down in the middle of the screen and drags left: the joystick covers the whole screen.
+namespace {
+
+struct Drag {
+    int finger;     // 0 is the mouse; touches are 1 and up
+    float towardX;  // where the drag goes, from the middle of the 540-pixel-wide screen
+    float lane;     // the lane it should bring the character to
+    JobType job;    // the first row's gate in that lane
+};
+
+class ShippedLevelDrag : public ShippedLevel, public testing::WithParamInterface<Drag> {};
+
+}  // namespace
+
+TEST_P(ShippedLevelDrag, SteersTheCharacterIntoAnotherLanesGate) {
+    const Drag& d = GetParam();
+    // Once the loading overlay has faded (it takes the touches while it is up), the drag begins in the middle
+    // of the screen: the joystick covers the whole screen, so anywhere will do.
     const engine::GameObject& overlay = SceneManager::Instance()->loadingShield->gameObject();
     for (int i = 0; i < 120 && overlay.ActiveInHierarchy(); ++i)
         Frames(1);
-    world->Feed().TouchDown(0, {270, 400});
+    world->Feed().TouchDown(d.finger, {270, 400});
     Frames(1);
     ASSERT_TRUE(GameplayUI::Instance()->Joystick()->IsHeld());
-    world->Feed().TouchMove(0, {70, 400});
-    for (int i = 0; i < 300 && model->transform().LocalPosition().x > -2.6f; ++i)
+    world->Feed().TouchMove(d.finger, {d.towardX, 400});
+    auto reached = [&] {
+        const float x = model->transform().LocalPosition().x;
+        return d.lane < 0 ? x <= d.lane : x >= d.lane;
+    };
+    for (int i = 0; i < 300 && !reached(); ++i)
         Frames(1);
-    world->Feed().TouchUp(0, {70, 400});
+    world->Feed().TouchUp(d.finger, {d.towardX, 400});
     Frames(1);
     const float lane = model->transform().LocalPosition().x;
-    EXPECT_LE(lane, -2.6f);
+    EXPECT_TRUE(reached()) << lane;
     EXPECT_LT(Root().Position().z, 12.0f) << "steered before the first gates";
 
     RunPast(20);
-    EXPECT_EQ(model->CurrentJob(), JobType::Doctor) << "the left gate of the first row";
+    EXPECT_EQ(model->CurrentJob(), d.job) << JobName(model->CurrentJob());
     EXPECT_EQ(model->transform().LocalPosition().x, lane) << "the offset stays once the drag ends";
-    EXPECT_TRUE(Has(Trace(), R"("job":"Doctor")"));
+    EXPECT_TRUE(Has(Trace(), "\"job\":\"" + JobName(d.job) + "\""));
 }
+
+INSTANTIATE_TEST_SUITE_P(MouseAndFinger, ShippedLevelDrag,
+                         testing::Values(Drag{0, 70, -2.6f, JobType::Doctor},
+                                         Drag{1, 470, 2.6f, JobType::Artist}),
+                         [](const testing::TestParamInfo<Drag>& param) {
+                             return param.param.finger == 0 ? std::string("Mouse") : std::string("Finger");
+                         });
