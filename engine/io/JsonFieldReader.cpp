@@ -81,6 +81,7 @@ void JsonFieldReader::FailWith(const std::string& where, std::string_view messag
 }
 
 bool JsonFieldReader::Finish() {
+    if (!Failed() && !_nonFiniteMessage.empty()) FailWith(_nonFiniteWhere, _nonFiniteMessage);
     if (Failed() || !_options.rejectUnknownMembers) return !Failed();
     for (auto it = _object.begin(); it != _object.end(); ++it) {
         const std::string& key = it.key();
@@ -124,18 +125,17 @@ void JsonFieldReader::Field(std::string_view name, std::int32_t& value) {
         Fail(Where(name), "an integer", Describe(*j));
 }
 
-bool JsonFieldReader::RefuseNonFinite(double value, const Json& j, const std::string& where) {
-    if (!_options.finiteNumbers || std::isfinite(value)) return false;
-    Fail(where, "a finite number", j.dump());
-    return true;
+void JsonFieldReader::NoteNonFinite(double value, const std::string& where, std::string message) {
+    if (!_options.finiteNumbers || std::isfinite(value) || !_nonFiniteMessage.empty()) return;
+    _nonFiniteWhere = where;
+    _nonFiniteMessage = std::move(message);
 }
 
 void JsonFieldReader::Field(std::string_view name, float& value) {
     const Json* j = Find(name);
     if (!j) return;
-    float read = value;
-    if (ReadFloat(*j, read)) {
-        if (!RefuseNonFinite(read, *j, Where(name))) value = read;
+    if (ReadFloat(*j, value)) {
+        NoteNonFinite(value, Where(name), "expected a finite number, got " + j->dump());
         return;
     }
     if (j->is_number())
@@ -147,11 +147,10 @@ void JsonFieldReader::Field(std::string_view name, float& value) {
 void JsonFieldReader::Field(std::string_view name, double& value) {
     const Json* j = Find(name);
     if (!j) return;
-    double read = value;
-    if (!ReadDouble(*j, read))
+    if (ReadDouble(*j, value))
+        NoteNonFinite(value, Where(name), "expected a finite number, got " + j->dump());
+    else
         Fail(Where(name), "a number", Describe(*j));
-    else if (!RefuseNonFinite(read, *j, Where(name)))
-        value = read;
 }
 
 void JsonFieldReader::Field(std::string_view name, std::string& value) {
@@ -180,10 +179,9 @@ bool JsonFieldReader::ReadFloats(const Json& value, std::size_t n, float* out, c
             Fail(where, expected, std::string(Describe(value[i])) + " at [" + std::to_string(i) + "]");
             return false;
         }
-        if (_options.finiteNumbers && !std::isfinite(out[i])) {
-            Fail(where, expected, value[i].dump() + ", not a finite number, at [" + std::to_string(i) + "]");
-            return false;
-        }
+        NoteNonFinite(out[i], where,
+                      "expected " + std::string(expected) + ", got " + value[i].dump() +
+                          ", not a finite number, at [" + std::to_string(i) + "]");
     }
     return true;
 }
@@ -267,12 +265,19 @@ void JsonFieldReader::Reference(std::string_view name, RefSlot& ref) {
         FailWith(Where(name), error);
 }
 
-void JsonFieldReader::Require(std::string_view name, bool holds, std::string_view expected) {
-    // Only a value this reader took from the object: a default that breaks the rule is the type's business.
-    if (holds || Failed() || !_elements.empty()) return;
-    const auto it = _object.find(name);
-    if (it == _object.end()) return;
-    Fail(std::string(name), expected, it->dump());
+void JsonFieldReader::Invalid(std::string_view name, std::string_view expected) {
+    if (Failed()) return;
+    if (!name.empty()) {
+        FailWith(Where(name), "expected " + std::string(expected));
+        return;
+    }
+    // A problem of the whole object (a component missing beside this one), not of one member.
+    _where.clear();
+    _message = "expected " + std::string(expected);
+}
+
+bool JsonFieldReader::Given(std::string_view name) const {
+    return !_elements.empty() || _object.contains(name);
 }
 
 void JsonFieldReader::List(std::string_view name, ListSlot& list) {

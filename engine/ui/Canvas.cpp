@@ -56,11 +56,13 @@ void Collect(GameObject& go, Canvas& canvas, const UIPlacement& placement, std::
 void Canvas::VisitFields(FieldVisitor& v) {
     v("sortOrder", sortOrder);
     v("referenceResolution", referenceResolution);
-    v.Require("referenceResolution", ReferenceOn(referenceResolution),
-              "two numbers above 0 (leave it out to scale by scaleFactor)");
     v("matchWidthOrHeight", matchWidthOrHeight);
     v("scaleFactor", scaleFactor);
-    v.Require("scaleFactor", ReferenceOn(referenceResolution) || scaleFactor > 0.0f, "a number above 0");
+    if (!v.Checks()) return;
+    // (0, 0) is the default that switches the reference off; a file that gives a reference gives one.
+    if (v.Given("referenceResolution") && !ReferenceOn(referenceResolution))
+        v.Invalid("referenceResolution", "two numbers above 0 (leave it out to scale by scaleFactor)");
+    if (!ReferenceOn(referenceResolution) && !(scaleFactor > 0.0f)) v.Invalid("scaleFactor", "a number above 0");
 }
 
 void Canvas::OnValidate() {

@@ -9,7 +9,7 @@ TEST(AppOptions, GoodCommandLinesSetTheirOptions) {
     std::string error;
     const auto o =
         ParseOptions({"--headless", "--seconds", "2.5", "--screenshots", "shots", "--every", "0.25",
-                      "--data-dir", "d", "--assets", "a", "--set", "k=v", "--set", "x=1=2"},
+                      "--data-dir", "d", "--assets", "a", "--set", "k=v", "--set", "x=1=2", "--trace", "t.jsonl"},
                      error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -20,6 +20,7 @@ TEST(AppOptions, GoodCommandLinesSetTheirOptions) {
     EXPECT_EQ(o->dataDir, "d");
     EXPECT_EQ(o->assetsDir, "a");
     EXPECT_EQ(o->settings, (std::vector<std::string>{"k=v", "x=1=2"}));
+    EXPECT_EQ(o->traceFile, "t.jsonl");
 
     // The largest values each option takes.
     const auto most = ParseOptions({"--frames", "2147483647", "--seconds", "31536000", "--every", "31536000"}, error);
@@ -60,6 +61,7 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--every", "inf"}, "option --every needs a positive number of seconds, not 'inf'"},
         {{"--every", "1e9"}, "option --every needs a positive number of seconds up to 31536000, not '1e9'"},
         {{"--set", "novalue"}, "option --set needs KEY=VALUE, not 'novalue'"},
+        {{"--trace"}, "option --trace needs a value"},
         {{"--set", "=v"}, "option --set needs KEY=VALUE, not '=v'"},
     };
     for (const auto& c : cases) {

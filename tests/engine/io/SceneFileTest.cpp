@@ -350,7 +350,7 @@ TEST_F(SceneFileTest, ABadFileFailsWithOneErrorAndLeavesNothing) {
          R"({"objects": [{"name": "A", "components": [{"type": "UI.Canvas",
             "fields": {"referenceResolution": [0, 0]}}]}]})",
          {"object 'A', component 'UI.Canvas', field 'referenceResolution': expected two numbers above 0 (leave "
-          "it out to scale by scaleFactor), got [0,0]"}},
+          "it out to scale by scaleFactor)"}},
         {"canvas reference resolution with a negative side",
          R"({"objects": [{"name": "A", "components": [{"type": "UI.Canvas",
             "fields": {"referenceResolution": [-1080, 1920]}}]}]})",
