@@ -3,6 +3,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/audio/SoundComponents.h"
 #include "game/data/Preference.h"
 #include "game/data/Profile.h"
 #include "game/frame/EventManager.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LoadingShield>("Pelorin.LoadingShield");
     RegisterFrameHelperComponents();
     ComponentRegistry::Register<Gameplay>("Pelorin.Gameplay");
+    RegisterSoundComponents();
 }
 
 }  // namespace Pelorin

@@ -1,7 +1,7 @@
 // The desktop stand-in for the phone's Java runtime: the classes the engine and the game call, with what a
 // desktop can give, each driven by a setting so that every branch of the callers can be tried:
 //   "android.os.Build$VERSION"   static int SDK_INT: the setting android.sdk_int (default 26)
-//   the engine's player class    static currentActivity: the activity (PlayerClass below)
+//   PlayerClassName              static currentActivity: the activity (PlayerClass below)
 //   "android.app.Activity"       getPackageManager()
 //   "android.content.pm.PackageManager"  getLaunchIntentForPackage(String): an intent when the package is in
 //                                the comma list of the setting android.installed_apps, else null
@@ -23,8 +23,7 @@ namespace engine::android {
 
 class DesktopJava final : public JavaRuntime {
 public:
-    // The engine's Android player class, whose static field "currentActivity" is the app's activity.
-    static constexpr std::string_view PlayerClass = "org.jobrunner.engine.EnginePlayer";
+    static constexpr std::string_view PlayerClass = PlayerClassName;
     static constexpr std::string_view PluginClass = "com.kestrow.utilslibrary.Utils";
     static constexpr int DefaultSdkInt = 26;
 

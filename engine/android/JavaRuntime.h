@@ -11,6 +11,9 @@
 
 namespace engine::android {
 
+// The engine's Android player class, whose static field "currentActivity" is the app's activity.
+inline constexpr std::string_view PlayerClassName = "org.jobrunner.engine.EnginePlayer";
+
 struct JavaObject::Reference {
     std::uint64_t id = 0;
     std::string className;
