@@ -46,7 +46,8 @@ std::string Signature(std::string_view method, std::span<const JavaValue> args) 
 }
 
 Status NoSuchMethod(std::string_view cls, std::string_view method, std::span<const JavaValue> args) {
-    return Status::Failure("java.lang.NoSuchMethodError: " + std::string(cls) + "." + Signature(method, args));
+    return Status::Failure("java.lang.NoSuchMethodError: " + std::string(cls) + "." +
+                           Signature(method, args));
 }
 
 template <class T>
@@ -83,10 +84,12 @@ Result<JavaObject> DesktopJava::FindClass(std::string_view name) {
 Result<JavaValue> DesktopJava::GetStatic(const JavaObject& cls, std::string_view field) {
     ++_calls;
     const Object* c = Find(cls);
-    if (!c || !c->isClass) return Status::Failure("java.lang.IllegalStateException: not a live class reference");
+    if (!c || !c->isClass)
+        return Status::Failure("java.lang.IllegalStateException: not a live class reference");
     if (c->className == VersionClass && field == "SDK_INT")
         return JavaValue(static_cast<std::int32_t>(Settings::GetInt("android.sdk_int", DefaultSdkInt)));
-    if (c->className == PlayerClass && field == "currentActivity") return JavaValue(New(std::string(ActivityClass)));
+    if (c->className == PlayerClass && field == "currentActivity")
+        return JavaValue(New(std::string(ActivityClass)));
     if (c->className == ToastClass && (field == "LENGTH_SHORT" || field == "LENGTH_LONG"))
         return JavaValue(std::int32_t{field == "LENGTH_LONG" ? 1 : 0});
     return Status::Failure("java.lang.NoSuchFieldError: " + c->className + "." + std::string(field));
@@ -96,10 +99,12 @@ Result<JavaValue> DesktopJava::CallStatic(const JavaObject& cls, std::string_vie
                                           std::span<const JavaValue> args) {
     ++_calls;
     const Object* c = Find(cls);
-    if (!c || !c->isClass) return Status::Failure("java.lang.IllegalStateException: not a live class reference");
+    if (!c || !c->isClass)
+        return Status::Failure("java.lang.IllegalStateException: not a live class reference");
     if (c->className == PluginClass && method == "createInstance" && args.size() == 1) {
         const JavaObject* activity = Arg<JavaObject>(args, 0);
-        if (activity && activity->ClassName() == ActivityClass) return JavaValue(New(std::string(PluginClass)));
+        if (activity && activity->ClassName() == ActivityClass)
+            return JavaValue(New(std::string(PluginClass)));
         if (activity && activity->IsNull())
             return Status::Failure("java.lang.NullPointerException: createInstance needs the activity");
     }
@@ -113,9 +118,10 @@ Result<JavaValue> DesktopJava::Call(const JavaObject& object, std::string_view m
                                     std::span<const JavaValue> args) {
     ++_calls;
     const Object* o = Find(object);
-    if (!o || o->isClass) return Status::Failure("java.lang.IllegalStateException: not a live object reference");
-    if (o->className == PluginClass && method == "Vibrate" && args.size() == 2 && Arg<std::int32_t>(args, 0) &&
-        Arg<std::int32_t>(args, 1)) {
+    if (!o || o->isClass)
+        return Status::Failure("java.lang.IllegalStateException: not a live object reference");
+    if (o->className == PluginClass && method == "Vibrate" && args.size() == 2 &&
+        Arg<std::int32_t>(args, 0) && Arg<std::int32_t>(args, 1)) {
         const Vibration v{*Arg<std::int32_t>(args, 0), *Arg<std::int32_t>(args, 1)};
         _vibrations.push_back(v);
         Log::Info("[android] vibration plug-in: ", v.milliseconds, " ms at amplitude ", v.amplitude);

@@ -19,7 +19,8 @@ namespace engine::android {
 
 class JavaObject;
 // A Java value: null (monostate), boolean, int, long, float, double, String or an object.
-using JavaValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, JavaObject>;
+using JavaValue =
+    std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, JavaObject>;
 
 class JavaObject {
 public:

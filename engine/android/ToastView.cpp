@@ -39,8 +39,8 @@ constexpr int UiLayer = 5;
 
 std::size_t Glyphs(const std::string& text) {
     // UTF-8: count the bytes that start a character.
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace

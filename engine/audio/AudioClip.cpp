@@ -17,13 +17,15 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::Load(std::string_view name) 
     if (!path) return path.GetStatus();
     Result<std::string> bytes = ReadFile(path.Value());
     if (!bytes)
-        return Status::Failure("resource '" + std::string(name) + "': " + bytes.Error(), bytes.GetStatus().Code());
+        return Status::Failure("resource '" + std::string(name) + "': " + bytes.Error(),
+                               bytes.GetStatus().Code());
     Result<AudioSamples> samples = Mixer::Decode(bytes.Value(), "resource '" + std::string(name) + "'");
     if (!samples) return samples.GetStatus();
     const std::size_t slash = name.rfind('/');
     std::string asset(slash == std::string_view::npos ? name : name.substr(slash + 1));
-    return std::shared_ptr<const AudioClip>(std::make_shared<AudioClip>(
-        std::move(asset), std::string(name), std::make_shared<const AudioSamples>(std::move(samples.Value()))));
+    return std::shared_ptr<const AudioClip>(
+        std::make_shared<AudioClip>(std::move(asset), std::string(name),
+                                    std::make_shared<const AudioSamples>(std::move(samples.Value()))));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, AudioSamples samples) {
@@ -60,7 +62,8 @@ AudioSamples AudioClip::Resample(const AudioSamples& samples, float pitch) {
 std::shared_ptr<const AudioSamples> AudioClip::SamplesAt(float pitch) const {
     pitch = ClampPitch(pitch);
     if (pitch == 1.0f) return _samples;
-    // Pitches a thousandth apart sound the same; sharing their buffer keeps a pitch slide from filling memory.
+    // Pitches a thousandth apart sound the same; sharing their buffer keeps a pitch slide from filling
+    // memory.
     const float key = std::round(pitch * 1000.0f) / 1000.0f;
     for (auto it = _pitched.begin(); it != _pitched.end(); ++it) {
         if (it->first != key) continue;

@@ -30,7 +30,7 @@ Status AudioDevice::UseSpeakers() {
 void AudioDevice::UseSilence() {
     if (!Slot()->Audible()) return;
     Slot() = std::make_unique<SilentAudioDevice>();  // halts what the speakers were playing
-    (void)Mixer::Open(false);                         // the silent driver does not fail on a working SDL
+    (void)Mixer::Open(false);                        // the silent driver does not fail on a working SDL
 }
 
 }  // namespace engine

@@ -22,8 +22,8 @@ public:
     virtual ~AudioDevice() = default;
 
     // Starts a voice: `clip` at `pitch` (already within the clip's pitch range), `offsetSeconds` into its
-    // pitched timeline, at `volume` (0 to 1). A looping voice started part-way plays to the clip's end and then
-    // repeats the whole clip.
+    // pitched timeline, at `volume` (0 to 1). A looping voice started part-way plays to the clip's end and
+    // then repeats the whole clip.
     virtual void Start(VoiceId id, const std::shared_ptr<const AudioClip>& clip, float pitch, float volume,
                        double offsetSeconds, bool loop) = 0;
     // Ends a voice at once; an unknown or finished one is ignored.

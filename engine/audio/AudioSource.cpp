@@ -69,8 +69,8 @@ bool AudioSource::Alive(const Voice& v, double now) const {
 
 void AudioSource::StartOnDevice(Voice& v, double now) {
     v.started = true;
-    AudioDevice::Current().Start(v.id, v.clip, v.pitch, volume * v.volumeScale, std::max(0.0, now - v.startAt),
-                                 v.loop);
+    AudioDevice::Current().Start(v.id, v.clip, v.pitch, volume * v.volumeScale,
+                                 std::max(0.0, now - v.startAt), v.loop);
     AudioSystem::Current().CountStart();
 }
 

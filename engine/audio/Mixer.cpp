@@ -46,9 +46,11 @@ Status OpenOn(bool speakers) {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     else
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Status::Failure(std::string("SDL audio: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return Status::Failure(std::string("SDL audio: ") + SDL_GetError());
     // The clips' format exactly (no changes allowed): SDL converts to whatever the hardware wants.
-    if (Mix_OpenAudioDevice(AudioClip::SampleRate, AUDIO_S16SYS, AudioClip::Channels, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(AudioClip::SampleRate, AUDIO_S16SYS, AudioClip::Channels, 1024, nullptr, 0) !=
+        0) {
         std::string error = SdlError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return Status::Failure("SDL_mixer: " + error);
@@ -89,7 +91,8 @@ Result<AudioSamples> Mixer::Decode(std::string_view bytes, std::string_view what
     if (!rw) return Status::Failure(std::string(what) + ": " + SDL_GetError());
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
     if (!chunk)
-        return Status::Failure(std::string(what) + ": not a WAV or OGG file it can read (" + SdlError() + ")");
+        return Status::Failure(std::string(what) + ": not a WAV or OGG file it can read (" + SdlError() +
+                               ")");
     AudioSamples samples(chunk->alen / sizeof(std::int16_t));
     std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
     Mix_FreeChunk(chunk);

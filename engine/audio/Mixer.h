@@ -31,8 +31,9 @@ public:
     static Result<AudioSamples> Decode(std::string_view bytes, std::string_view what);
 
     // ---- channels, used by the speaker device ----
-    // Plays `samples` (which must stay alive until the channel is halted or done) from `offsetFrames`, `loops`
-    // more times (-1: without end) at `volume` (0 to 1). The channel, or -1 when all MaxChannelCount are busy.
+    // Plays `samples` (which must stay alive until the channel is halted or done) from `offsetFrames`,
+    // `loops` more times (-1: without end) at `volume` (0 to 1). The channel, or -1 when all MaxChannelCount
+    // are busy.
     static int Play(const AudioSamples& samples, std::size_t offsetFrames, int loops, float volume);
     static void Halt(int channel);
     static bool Playing(int channel);

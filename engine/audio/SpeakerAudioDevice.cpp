@@ -16,8 +16,8 @@ void SpeakerAudioDevice::Claim(int channel, VoiceId by) {
     std::erase_if(_voices, [&](const Voice& v) { return v.channel == channel && v.id != by; });
 }
 
-void SpeakerAudioDevice::Start(VoiceId id, const std::shared_ptr<const AudioClip>& clip, float pitch, float volume,
-                               double offsetSeconds, bool loop) {
+void SpeakerAudioDevice::Start(VoiceId id, const std::shared_ptr<const AudioClip>& clip, float pitch,
+                               float volume, double offsetSeconds, bool loop) {
     std::shared_ptr<const AudioSamples> samples = clip->SamplesAt(pitch);
     const std::size_t frames = samples->size() / AudioClip::Channels;
     if (frames == 0) return;

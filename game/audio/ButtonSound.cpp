@@ -10,7 +10,8 @@ namespace Pelorin {
 void ButtonSound::Awake() {
     auto* button = GetComponent<engine::Button>();
     if (!button) {
-        engine::Log::Error("[ButtonSound] on '", gameObject().Path(), "': no UI.Button on the object to sound for");
+        engine::Log::Error("[ButtonSound] on '", gameObject().Path(),
+                           "': no UI.Button on the object to sound for");
         return;
     }
     button->OnClick().AddListener(*this, [this] {

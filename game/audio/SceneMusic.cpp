@@ -10,8 +10,9 @@ void SceneMusic::Start() {
     if (music.empty()) return;
     SoundManager* manager = SoundManager::Instance();
     if (!manager) {
-        engine::Log::Warning("[SceneMusic] on '", gameObject().Path(), "': no SoundManager in the loaded scenes, so '",
-                             music, "' does not play; the boot scene carries one");
+        engine::Log::Warning("[SceneMusic] on '", gameObject().Path(),
+                             "': no SoundManager in the loaded scenes, so '", music,
+                             "' does not play; the boot scene carries one");
         return;
     }
     manager->PlayMusic(music, loop, delay);

@@ -15,7 +15,8 @@ namespace Pelorin {
 namespace {
 
 void TraceSound(std::string_view key, float pitch, bool music) {
-    if (engine::Trace::On()) engine::Trace::Event("sound").Str("key", key).Num("pitch", pitch).Bool("music", music);
+    if (engine::Trace::On())
+        engine::Trace::Event("sound").Str("key", key).Num("pitch", pitch).Bool("music", music);
 }
 
 }  // namespace
@@ -53,8 +54,8 @@ void SoundManager::Awake() {
             clip = loaded.Value();
         }
         if (!clip) {
-            engine::Log::Error("[SoundManager] on '", gameObject().Path(), "': field 'clips' [", i, "]: ", problem,
-                               "; this clip and the ones after it are not cached");
+            engine::Log::Error("[SoundManager] on '", gameObject().Path(), "': field 'clips' [", i,
+                               "]: ", problem, "; this clip and the ones after it are not cached");
             return;
         }
         _dict.emplace(clip->Name(), clip);

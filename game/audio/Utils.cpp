@@ -49,8 +49,9 @@ void Utils::Awake() {
     // fields keep their defaults (so without the plug-in the strengths are not customizable).
     {
         auto player = JavaClass::Find(engine::android::PlayerClassName);
-        auto activity = player ? As<JavaObject>(player.Value().GetStatic("currentActivity"), "currentActivity")
-                               : engine::Result<JavaObject>(player.GetStatus());
+        auto activity = player
+                            ? As<JavaObject>(player.Value().GetStatic("currentActivity"), "currentActivity")
+                            : engine::Result<JavaObject>(player.GetStatus());
         if (!activity) {
             engine::Log::Error("[Utils] the current activity: ", activity.Error());
             return;
@@ -59,9 +60,10 @@ void Utils::Awake() {
     }
     {
         auto pluginClass = JavaClass::Find(PluginClassName);
-        auto instance = pluginClass ? As<JavaObject>(pluginClass.Value().CallStatic("createInstance", {activityContext}),
-                                                     "createInstance")
-                                    : engine::Result<JavaObject>(pluginClass.GetStatus());
+        auto instance =
+            pluginClass ? As<JavaObject>(pluginClass.Value().CallStatic("createInstance", {activityContext}),
+                                         "createInstance")
+                        : engine::Result<JavaObject>(pluginClass.GetStatus());
         if (!instance) {
             engine::Log::Error("[Utils] the vibration plug-in: ", instance.Error());
             return;
@@ -141,7 +143,8 @@ float Utils::LandDistance(const engine::Vector3& v1, const engine::Vector3& v2) 
 bool Utils::NonUIHold() {
     if (engine::Input::TouchCount() == 0) return false;
     const engine::Touch& t = engine::Input::GetTouch(0);
-    return t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled && !OverInterface(t);
+    return t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled &&
+           !OverInterface(t);
 }
 
 bool Utils::NonUITapped() {

@@ -1,8 +1,9 @@
 // The device service: vibration in four strengths through the maker's Android plug-in (bound once, when the
 // service is created, and read against the vibration switch on every request), the plain vibration when a
 // body enters a trigger on the service's object, and static helpers: touch queries that ignore touches on the
-// interface, the installed-app check, a colour from a packed integer, a distance on the ground plane, a random
-// sample of a curve and a layer set on a whole tree. Depends on engine/android, engine/ui and game/data.
+// interface, the installed-app check, a colour from a packed integer, a distance on the ground plane, a
+// random sample of a curve and a layer set on a whole tree. Depends on engine/android, engine/ui and
+// game/data.
 #pragma once
 
 #include <cstdint>

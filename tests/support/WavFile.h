@@ -43,7 +43,8 @@ inline std::string WavBytes(const std::vector<std::int16_t>& samples, int rate, 
 inline std::vector<std::int16_t> Tone(double seconds, double hz, int rate) {
     std::vector<std::int16_t> s(static_cast<std::size_t>(seconds * rate));
     for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = static_cast<std::int16_t>(std::lround(12000.0 * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate)));
+        s[i] = static_cast<std::int16_t>(
+            std::lround(12000.0 * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / rate)));
     return s;
 }
 

@@ -63,7 +63,8 @@ TEST_F(JavaBridgeTest, ThePlugInVibratesWithItsTwoIntegersAndLogsEachVibration) 
         // Java picks a method by its parameter types: no Vibrate(long, int) and no Vibrate(int).
         auto wrong = instance.Value().Call("Vibrate", {std::int64_t{40}, std::int32_t{100}});
         ASSERT_FALSE(wrong);
-        EXPECT_EQ(wrong.Error(), "java.lang.NoSuchMethodError: com.kestrow.utilslibrary.Utils.Vibrate(40L, 100)");
+        EXPECT_EQ(wrong.Error(),
+                  "java.lang.NoSuchMethodError: com.kestrow.utilslibrary.Utils.Vibrate(40L, 100)");
         EXPECT_FALSE(instance.Value().Call("Vibrate", {std::int32_t{40}}));
         EXPECT_FALSE(plugin.Value().CallStatic("createInstance", {JavaObject()}));
     }
@@ -92,8 +93,8 @@ TEST_F(JavaBridgeTest, ThePackageManagerKnowsTheInstalledAppsOfItsSetting) {
         bool installed;
     } cases[] = {{"com.example.chat", true}, {"com.example.maps", true}, {"com.example", false}, {"", false}};
     for (const Case& c : cases) {
-        auto intent = As<JavaObject>(manager.Value().Call("getLaunchIntentForPackage", {std::string(c.package)}),
-                                     "intent");
+        auto intent = As<JavaObject>(
+            manager.Value().Call("getLaunchIntentForPackage", {std::string(c.package)}), "intent");
         ASSERT_TRUE(intent) << c.package << ": " << intent.Error();
         EXPECT_EQ(!intent.Value().IsNull(), c.installed) << c.package;
     }
@@ -106,7 +107,8 @@ TEST_F(JavaBridgeTest, ToastsAndThePlainVibrationGoThroughTheEngine) {
     auto shortLength = As<std::int32_t>(toast.Value().GetStatic("LENGTH_SHORT"), "LENGTH_SHORT");
     ASSERT_TRUE(shortLength);
     auto made = As<JavaObject>(
-        toast.Value().CallStatic("makeText", {Activity(), std::string("Saved"), shortLength.Value()}), "toast");
+        toast.Value().CallStatic("makeText", {Activity(), std::string("Saved"), shortLength.Value()}),
+        "toast");
     ASSERT_TRUE(made) << made.Error();
     EXPECT_TRUE(made.Value().Call("show"));
     ASSERT_NE(ToastView::Find(), nullptr);

@@ -30,13 +30,14 @@ TEST_F(AudioClipTest, NamesThatAreMissingBadOrLeaveTheFolderGiveAnErrorNamingThe
     struct Case {
         const char* name;
         bool notFound;
-    } cases[] = {{"Sound/none", true}, {"Sound/../outside", false}, {"Sound/../../x", false},
-                 {"/etc/passwd", false}, {"Sound/junk", false}, {"", false}};
+    } cases[] = {{"Sound/none", true},   {"Sound/../outside", false}, {"Sound/../../x", false},
+                 {"/etc/passwd", false}, {"Sound/junk", false},       {"", false}};
     for (const Case& c : cases) {
         auto clip = AudioClip::Load(c.name);
         ASSERT_FALSE(clip) << c.name;
         EXPECT_EQ(clip.NotFound(), c.notFound) << c.name << ": " << clip.Error();
-        EXPECT_NE(clip.Error().find("resource '" + std::string(c.name) + "'"), std::string::npos) << clip.Error();
+        EXPECT_NE(clip.Error().find("resource '" + std::string(c.name) + "'"), std::string::npos)
+            << clip.Error();
     }
 }
 

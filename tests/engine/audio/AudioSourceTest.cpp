@@ -128,8 +128,8 @@ TEST_F(AudioSourceTest, TheClipFieldLoadsItsResourceOrSaysWhichFieldIsWrong) {
     s.clip = "Sound/../../secret";
     s.OnValidate();
     EXPECT_EQ(s.Clip(), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error, "AudioSource on 'Music': field 'clip': resource 'Sound/../../secret'"),
-              1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, "AudioSource on 'Music': field 'clip': resource 'Sound/../../secret'"), 1);
 }
 
 }  // namespace

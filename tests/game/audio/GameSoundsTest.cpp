@@ -43,7 +43,8 @@ TEST_F(GameSoundsTest, TheGameplayMusicPlaysUnderTheGameplayScene) {
     EXPECT_TRUE(sounds->MusicPlayer()->IsPlaying());
     EXPECT_TRUE(sounds->MusicPlayer()->Loop());
     const std::string trace = engine::Trace::TakeText();
-    EXPECT_NE(trace.find("\"event\":\"sound\",\"key\":\"music\",\"pitch\":1,\"music\":true"), std::string::npos)
+    EXPECT_NE(trace.find("\"event\":\"sound\",\"key\":\"music\",\"pitch\":1,\"music\":true"),
+              std::string::npos)
         << trace;
     EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty()) << log.Lines(engine::LogLevel::Error).front();
 }
@@ -59,7 +60,8 @@ TEST_F(GameSoundsTest, TheSampleButtonsClick) {
     engine::Trace::OpenInMemory();
     sample->flyingPopupButton->Press();
     const std::string trace = engine::Trace::TakeText();
-    EXPECT_NE(trace.find("\"event\":\"sound\",\"key\":\"click\",\"pitch\":1,\"music\":false"), std::string::npos)
+    EXPECT_NE(trace.find("\"event\":\"sound\",\"key\":\"click\",\"pitch\":1,\"music\":false"),
+              std::string::npos)
         << trace;
 }
 

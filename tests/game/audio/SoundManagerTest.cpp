@@ -19,7 +19,8 @@ using engine::AudioSource;
 
 namespace {
 
-// A manager on its own object, over an assets folder of the test's own clips; frames of an eighth of a second.
+// A manager on its own object, over an assets folder of the test's own clips; frames of an eighth of a
+// second.
 class SoundManagerTest : public testing_support::GameWorldTest {
 protected:
     engine::WorldSettings Settings() override {
@@ -40,7 +41,9 @@ protected:
         go.SetActive(true);
         return m;
     }
-    static std::size_t SourcesOn(const SoundManager& m) { return m.gameObject().GetComponents<AudioSource>().size(); }
+    static std::size_t SourcesOn(const SoundManager& m) {
+        return m.gameObject().GetComponents<AudioSource>().size();
+    }
     std::uint64_t Started() { return engine::AudioSystem::Current().VoicesStarted(); }
     void Eighths(int n) { Frames(n, 0.125); }
     static Preference& Prefs() { return *Preference::Instance(); }
@@ -98,7 +101,8 @@ TEST_F(SoundManagerTest, KeysCanNeverLeaveTheSoundFolder) {
     Wav("Sound/Ui/click", 0.5);
     SoundManager& m = Make();
     engine::LogCapture log;
-    for (const char* key : {"Sound/../../x", "../secret", "Ui/../../secret", "/x", "Ui\\..\\..\\secret", "Ui//click"}) {
+    for (const char* key :
+         {"Sound/../../x", "../secret", "Ui/../../secret", "/x", "Ui\\..\\..\\secret", "Ui//click"}) {
         m.PlaySfx(key);
         m.PlaySfx(key, 1.2f);
         m.PlayMusic(key, false, 0.0f);
@@ -226,7 +230,9 @@ TEST_F(SoundManagerTest, ListedClipsAreCachedByAssetNameAndABadEntryStopsTheList
         const char* error;
     } cases[] = {
         {{"Sound/gate", "Sound/pickup"}, {"gate", "pickup"}, nullptr},
-        {{"Sound/gate", "Sound/Other/gate", "Sound/pickup"}, {"gate"}, "[1]: a clip named 'gate' is already in the list"},
+        {{"Sound/gate", "Sound/Other/gate", "Sound/pickup"},
+         {"gate"},
+         "[1]: a clip named 'gate' is already in the list"},
         {{"Sound/pickup", "", "Sound/gate"}, {"pickup"}, "[1]: the entry is empty"},
         {{"Sound/none", "Sound/gate"}, {}, "[0]: resource 'Sound/none'"},
     };
@@ -240,7 +246,8 @@ TEST_F(SoundManagerTest, ListedClipsAreCachedByAssetNameAndABadEntryStopsTheList
         EXPECT_EQ(SourcesOn(m), 2u);
         if (c.error) {
             ASSERT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u);
-            EXPECT_NE(log.Lines(engine::LogLevel::Error)[0].find(std::string("field 'clips' ") + c.error), std::string::npos)
+            EXPECT_NE(log.Lines(engine::LogLevel::Error)[0].find(std::string("field 'clips' ") + c.error),
+                      std::string::npos)
                 << log.Lines(engine::LogLevel::Error)[0];
         } else {
             EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty());
@@ -268,18 +275,19 @@ TEST_F(SoundManagerTest, EachSoundThatStartsIsTraced) {
     m.PlayMusic("beep", true, 1.0f);
     const std::string text = engine::Trace::TakeText();
     engine::Trace::Close();
-    EXPECT_EQ(text,
-              "{\"t\":0.0000,\"frame\":0,\"event\":\"sound\",\"key\":\"beep\",\"pitch\":1,\"music\":false}\n"
-              "{\"t\":0.0000,\"frame\":0,\"event\":\"sound\",\"key\":\"beep\",\"pitch\":1.25,\"music\":false}\n"
-              "{\"t\":0.0000,\"frame\":0,\"event\":\"sound\",\"key\":\"beep\",\"pitch\":1,\"music\":true}\n");
+    EXPECT_EQ(
+        text,
+        "{\"t\":0.0000,\"frame\":0,\"event\":\"sound\",\"key\":\"beep\",\"pitch\":1,\"music\":false}\n"
+        "{\"t\":0.0000,\"frame\":0,\"event\":\"sound\",\"key\":\"beep\",\"pitch\":1.25,\"music\":false}\n"
+        "{\"t\":0.0000,\"frame\":0,\"event\":\"sound\",\"key\":\"beep\",\"pitch\":1,\"music\":true}\n");
 }
 
 class ShippedSoundsTest : public testing_support::GameWorldTest {};
 
 TEST_F(ShippedSoundsTest, EveryKeyTheGameUsesHasItsClip) {
-    for (std::string_view key : {SoundKeys::Gate, SoundKeys::Pickup, SoundKeys::Upgrade, SoundKeys::TaskSuccess,
-                                 SoundKeys::TaskFailure, SoundKeys::BoxerBlow, SoundKeys::CharacterHit,
-                                 SoundKeys::ButtonClick, SoundKeys::GameplayMusic}) {
+    for (std::string_view key : {SoundKeys::Gate, SoundKeys::Pickup, SoundKeys::Upgrade,
+                                 SoundKeys::TaskSuccess, SoundKeys::TaskFailure, SoundKeys::BoxerBlow,
+                                 SoundKeys::CharacterHit, SoundKeys::ButtonClick, SoundKeys::GameplayMusic}) {
         auto clip = engine::AudioClip::Load("Sound/" + std::string(key));
         ASSERT_TRUE(clip) << clip.Error();
         EXPECT_GT(clip.Value()->Length(), 0.02f) << key;

@@ -48,7 +48,8 @@ TEST_F(UtilsTest, CreationBindsThePlugInAndReadsTheApiLevelWithoutAnError) {
     EXPECT_EQ(u.plugin.ClassName(), Utils::PluginClassName);
     EXPECT_TRUE(u.vibrationCustomizable);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-    EXPECT_EQ(java->LiveReferences(), 2u) << "the three classes are let go; the activity and plug-in are kept";
+    EXPECT_EQ(java->LiveReferences(), 2u)
+        << "the three classes are let go; the activity and plug-in are kept";
 }
 
 TEST_F(UtilsTest, WithoutThePlugInCreationStopsWithAnErrorAndTheLevelIsNotRead) {
@@ -59,7 +60,8 @@ TEST_F(UtilsTest, WithoutThePlugInCreationStopsWithAnErrorAndTheLevelIsNotRead) 
     EXPECT_TRUE(u.plugin.IsNull());
     EXPECT_FALSE(u.vibrationCustomizable);
     EXPECT_EQ(log.Count(engine::LogLevel::Error,
-                        "[Utils] the vibration plug-in: java.lang.ClassNotFoundException: com.kestrow.utilslibrary.Utils"),
+                        "[Utils] the vibration plug-in: java.lang.ClassNotFoundException: "
+                        "com.kestrow.utilslibrary.Utils"),
               1);
     EXPECT_EQ(java->LiveReferences(), 1u);
 }
@@ -179,7 +181,8 @@ TEST_F(UtilsTest, AnAppIsInstalledWhenAndroidCanLaunchIt) {
 }
 
 TEST_F(UtilsTest, ARandomCurveValueComesFromBetweenTheFirstAndLastKeys) {
-    engine::AnimationCurve rising({engine::Keyframe(1.0f, 10.0f, 10.0f, 10.0f), engine::Keyframe(2.0f, 20.0f, 10.0f, 10.0f)});
+    engine::AnimationCurve rising(
+        {engine::Keyframe(1.0f, 10.0f, 10.0f, 10.0f), engine::Keyframe(2.0f, 20.0f, 10.0f, 10.0f)});
     float low = 1e9f, high = -1e9f;
     for (int i = 0; i < 500; ++i) {
         const float v = Utils::RandomCurveValue(rising);
