@@ -30,7 +30,7 @@ constexpr float BottomOffset = 192.0f;
 constexpr float MaxWidthShare = 0.85f;
 // Average advance of a glyph of the interface font as a share of its size, and the line height; the panel is
 // sized from these, since the UI module does not measure text.
-constexpr float GlyphAdvance = 0.55f;
+constexpr float GlyphAdvance = 0.5f;
 constexpr float LineHeight = 1.25f;
 constexpr Color PanelColor{0.2f, 0.2f, 0.2f, 0.92f};
 // Above every canvas of the game's scenes.

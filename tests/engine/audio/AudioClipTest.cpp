@@ -67,6 +67,18 @@ TEST_F(AudioClipTest, PitchResamplesTheSoundFasterAndHigherOrSlowerAndLower) {
     EXPECT_EQ(c.SamplesAt(2.0f), c.SamplesAt(2.0f)) << "a pitch asked for again reuses its samples";
 }
 
+// The OGG vector is a 441 Hz sine of 0.5 s at 22050 Hz, made with `oggenc -q 0` (Debian's vorbis-tools).
+TEST_F(AudioClipTest, AnOggDecodesLikeAWav) {
+    const auto folder = dataDir / "assets" / "resources" / "Sound";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(JOBRUNNER_VECTORS_DIR) / "tone-441hz-0.5s.ogg", folder / "tone.ogg");
+    auto clip = AudioClip::Load("Sound/tone");
+    ASSERT_TRUE(clip) << clip.Error();
+    EXPECT_EQ(clip.Value()->Name(), "tone");
+    EXPECT_NEAR(clip.Value()->Length(), 0.5f, 0.01f);
+    EXPECT_NEAR(Crossings(*clip.Value()->Samples()), 441, 6);
+}
+
 TEST_F(AudioClipTest, PitchIsHeldInItsRange) {
     EXPECT_EQ(AudioClip::ClampPitch(0.0f), AudioClip::MinPitch);
     EXPECT_EQ(AudioClip::ClampPitch(-1.0f), AudioClip::MinPitch);
