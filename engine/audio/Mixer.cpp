@@ -24,6 +24,24 @@ MixerState& State() {
     return state;
 }
 
+// Every chunk of a RIFF/WAVE file must lie inside the file: SDL allocates what a chunk header claims before
+// it reads, so a few bytes claiming gigabytes would exhaust memory. The RIFF size itself is not checked,
+// since writers that stream often leave it wrong and SDL copes.
+Status CheckWavChunks(std::string_view bytes) {
+    std::size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at + 4);
+        const std::uint64_t length = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint64_t{p[3]} << 24);
+        const std::uint64_t room = bytes.size() - at - 8;
+        if (length > room)
+            return Status::Failure("its '" + std::string(bytes.substr(at, 4)) + "' chunk claims " +
+                                   std::to_string(length) + " bytes where the file has " +
+                                   std::to_string(room) + " left");
+        at += 8 + static_cast<std::size_t>(length) + (length & 1);  // chunks are padded to even sizes
+    }
+    return Status::Success();
+}
+
 std::string SdlError() {
     const char* e = Mix_GetError();
     return e && *e ? e : "unknown SDL error";
@@ -85,16 +103,29 @@ Status Mixer::EnsureOpen() {
 }
 
 Result<AudioSamples> Mixer::Decode(std::string_view bytes, std::string_view what) {
+    // Only the two formats clips come in reach SDL_mixer's decoders; it would also try MP3, FLAC, MIDI and
+    // tracker formats on whatever it is given.
+    const bool wav = bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE";
+    const bool ogg = bytes.size() >= 4 && bytes.substr(0, 4) == "OggS";
+    if (!wav && !ogg) return Status::Failure(std::string(what) + ": not a WAV (RIFF/WAVE) or OGG file");
+    if (bytes.size() > MaxFileBytes)
+        return Status::Failure(std::string(what) + ": " + std::to_string(bytes.size()) +
+                               " bytes is more than a clip may have (" + std::to_string(MaxFileBytes) + ")");
+    if (wav)
+        if (Status chunks = CheckWavChunks(bytes); !chunks)
+            return Status::Failure(std::string(what) + ": a broken WAV file: " + chunks.Error());
     if (Status open = EnsureOpen(); !open)
         return Status::Failure(std::string(what) + ": cannot decode without a mixer: " + open.Error());
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return Status::Failure(std::string(what) + ": " + SDL_GetError());
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    // Closed here, not by the mixer: a failed OGG decode in this SDL_mixer leaves the stream open.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
     if (!chunk)
         return Status::Failure(std::string(what) + ": not a WAV or OGG file it can read (" + SdlError() +
                                ")");
-    AudioSamples samples(chunk->alen / sizeof(std::int16_t));
-    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
+    AudioSamples samples(chunk->alen / (sizeof(std::int16_t) * AudioClip::Channels) * AudioClip::Channels);
+    if (!samples.empty()) std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
     Mix_FreeChunk(chunk);
     return samples;
 }

@@ -18,6 +18,8 @@ class Mixer {
 public:
     static constexpr int FirstChannelCount = 32;
     static constexpr int MaxChannelCount = 512;
+    // A sound file larger than this is refused: a clip is held decoded in memory whole.
+    static constexpr std::size_t MaxFileBytes = 64u << 20;
 
     // Opens the mixer on the speakers (`speakers`) or on the silent driver. Opening the speakers fails when
     // the machine has no audio output; the mixer is then open on the silent driver and the message says why.

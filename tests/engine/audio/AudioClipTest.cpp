@@ -41,6 +41,20 @@ TEST_F(AudioClipTest, NamesThatAreMissingBadOrLeaveTheFolderGiveAnErrorNamingThe
     }
 }
 
+TEST_F(AudioClipTest, AWavWhoseChunkClaimsMoreThanTheFileHoldsIsRefusedBeforeDecoding) {
+    // 48 bytes of file whose data chunk claims 3.7 GB, which the decoder would try to allocate.
+    std::string bytes = testing_support::WavBytes(std::vector<std::int16_t>(4, 0), 22050, 1);
+    bytes.replace(40, 4, "\xdc\xdc\xdc\xdc");
+    const auto file = dataDir / "assets" / "resources" / "Sound" / "huge.wav";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+    auto clip = AudioClip::Load("Sound/huge");
+    ASSERT_FALSE(clip);
+    EXPECT_EQ(clip.Error(),
+              "resource 'Sound/huge': a broken WAV file: its 'data' chunk claims 3705461980 bytes where "
+              "the file has 8 left");
+}
+
 // Zero crossings of the left channel: twice the tone's frequency per second.
 int Crossings(const AudioSamples& s) {
     int n = 0;
@@ -71,7 +85,8 @@ TEST_F(AudioClipTest, PitchResamplesTheSoundFasterAndHigherOrSlowerAndLower) {
 TEST_F(AudioClipTest, AnOggDecodesLikeAWav) {
     const auto folder = dataDir / "assets" / "resources" / "Sound";
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(std::filesystem::path(JOBRUNNER_VECTORS_DIR) / "tone-441hz-0.5s.ogg", folder / "tone.ogg");
+    std::filesystem::copy_file(std::filesystem::path(JOBRUNNER_VECTORS_DIR) / "tone-441hz-0.5s.ogg",
+                               folder / "tone.ogg");
     auto clip = AudioClip::Load("Sound/tone");
     ASSERT_TRUE(clip) << clip.Error();
     EXPECT_EQ(clip.Value()->Name(), "tone");
