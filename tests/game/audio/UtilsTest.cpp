@@ -8,6 +8,8 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -118,6 +120,27 @@ TEST_F(UtilsTest, EveryRequestIsTracedWithItsLevel) {
               "{\"t\":0.0000,\"frame\":0,\"event\":\"vibrate\",\"level\":\"Heavy\"}\n");
     EXPECT_EQ(Utils::DurationOf(static_cast<Utils::VibrationLevel>(7)), 0);
     EXPECT_EQ(Utils::AmplitudeOf(static_cast<Utils::VibrationLevel>(-1)), 0);
+}
+
+TEST_F(UtilsTest, ABodyEnteringATriggerOnTheServiceBuzzesWithoutAskingTheSwitch) {
+    Preference::Instance()->SetVibrationOn(false);
+    Utils& u = *Utils::Instance();
+    auto& trigger = u.gameObject().AddComponent<engine::BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = {2, 2, 2};
+    trigger.OnValidate();
+    engine::GameObject& runner = engine::GameObject::Create("Runner");
+    runner.transform().SetPosition({-5, 0, 0});
+    runner.AddComponent<engine::BoxCollider>();
+    runner.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    engine::Trace::OpenInMemory();
+    Frames(3);
+    EXPECT_EQ(java->PlainVibrations(), 0);
+    runner.transform().SetPosition({0, 0, 0});
+    Frames(3);
+    EXPECT_EQ(java->PlainVibrations(), 1);
+    EXPECT_TRUE(java->PluginVibrations().empty());
+    EXPECT_NE(engine::Trace::TakeText().find("\"event\":\"vibrate\",\"level\":\"plain\""), std::string::npos);
 }
 
 TEST_F(UtilsTest, ColourFromAPackedIntegerAndDistanceOnTheGround) {
