@@ -199,7 +199,8 @@ def main():
                                                             "Sound")
     os.makedirs(out, exist_ok=True)
     for name, make in SOUNDS.items():
-        samples = normalise(make(), 0.7 if name == "music" else 0.85)
+        # The music sits under the effects, so that the two together seldom reach full scale.
+        samples = normalise(make(), 0.4 if name == "music" else 0.8)
         write_wav(os.path.join(out, name + ".wav"), samples)
         print(f"{name}.wav: {len(samples) / RATE:.2f} s")
 
