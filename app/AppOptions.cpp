@@ -87,7 +87,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--seconds") {
             if (!number(o.seconds, 0, MaxSeconds, "a number of seconds")) return std::nullopt;
         } else if (a == "--every") {
-            if (!number(o.everySeconds, 0.001, MaxSeconds, "a positive number of seconds")) return std::nullopt;
+            if (!number(o.everySeconds, 0.001, MaxSeconds, "a positive number of seconds"))
+                return std::nullopt;
         } else if (a == "--screenshots") {
             if (!value(o.screenshotsDir)) return std::nullopt;
         } else if (a == "--data-dir") {

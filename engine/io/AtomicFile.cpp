@@ -199,8 +199,9 @@ constexpr int RefusedNotAFile = ENOTSUP;
 constexpr int RefusedTooLarge = EFBIG;
 
 Status TooLarge(const std::string& shown, std::uintmax_t size, std::size_t maxBytes) {
-    return Status::Failure("cannot read '" + shown + "': it is " + std::to_string(size) + " bytes, more than the " +
-                               std::to_string(maxBytes) + " bytes a file of this kind may have",
+    return Status::Failure("cannot read '" + shown + "': it is " + std::to_string(size) +
+                               " bytes, more than the " + std::to_string(maxBytes) +
+                               " bytes a file of this kind may have",
                            Errno(RefusedTooLarge));
 }
 
@@ -221,7 +222,9 @@ bool ReadRefused(const Status& status) {
 
 Result<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
     const std::string shown = path.string();
-    auto failed = [&](int e) { return Status::Failure("cannot read '" + shown + "': " + Describe(e), Errno(e)); };
+    auto failed = [&](int e) {
+        return Status::Failure("cannot read '" + shown + "': " + Describe(e), Errno(e));
+    };
     // Non-blocking, so that opening a pipe returns at once; the flag is dropped again for a regular file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return failed(errno);
@@ -234,9 +237,9 @@ Result<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxB
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         const bool link = std::filesystem::is_symlink(path);
-        return Status::Failure("cannot read '" + shown + "': it is " + (link ? "a symbolic link to " : "") +
-                                   Kind(st.st_mode),
-                               Errno(S_ISDIR(st.st_mode) ? EISDIR : RefusedNotAFile));
+        return Status::Failure(
+            "cannot read '" + shown + "': it is " + (link ? "a symbolic link to " : "") + Kind(st.st_mode),
+            Errno(S_ISDIR(st.st_mode) ? EISDIR : RefusedNotAFile));
     }
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         ::close(fd);

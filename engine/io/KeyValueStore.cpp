@@ -192,8 +192,8 @@ void KeyValueStore::SetAside(const std::string& why) {
                    aside.Error(), "; the store starts empty and will not write over it in this run");
         return;
     }
-    Log::Warning("[io] the key-value store '", _file.string(), "' cannot be used (", why, "); it was kept as '",
-                 aside.Value().string(), "' and the store starts empty");
+    Log::Warning("[io] the key-value store '", _file.string(), "' cannot be used (", why,
+                 "); it was kept as '", aside.Value().string(), "' and the store starts empty");
 }
 
 Status KeyValueStore::Write() {

@@ -62,8 +62,9 @@ Result<std::filesystem::path> SetAside(const std::filesystem::path& path) {
         const int e = g_failure != 0 ? g_failure : RenameNoReplace(path, name);
         if (e == 0) return name;
         if (e == EEXIST) continue;  // taken between the check and the move
-        return Status::Failure("'" + shown + "' could not be moved to '" + name.string() + "': " + std::strerror(e),
-                               std::error_code(e, std::generic_category()));
+        return Status::Failure(
+            "'" + shown + "' could not be moved to '" + name.string() + "': " + std::strerror(e),
+            std::error_code(e, std::generic_category()));
     }
     return Status::Failure("'" + shown + "' could not be set aside: " + std::to_string(MaxCopies) +
                                " copies set aside earlier take every name; remove some of them",

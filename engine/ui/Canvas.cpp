@@ -62,7 +62,8 @@ void Canvas::VisitFields(FieldVisitor& v) {
     // (0, 0) is the default that switches the reference off; a file that gives a reference gives one.
     if (v.Given("referenceResolution") && !ReferenceOn(referenceResolution))
         v.Invalid("referenceResolution", "two numbers above 0 (leave it out to scale by scaleFactor)");
-    if (!ReferenceOn(referenceResolution) && !(scaleFactor > 0.0f)) v.Invalid("scaleFactor", "a number above 0");
+    if (!ReferenceOn(referenceResolution) && !(scaleFactor > 0.0f))
+        v.Invalid("scaleFactor", "a number above 0");
 }
 
 void Canvas::OnValidate() {

@@ -157,8 +157,9 @@ bool Profile::KeepUnreadable() {
     // is in place, the next start finds no save and begins a new profile, as it would have anyway.
     const engine::Result<std::filesystem::path> aside = engine::SetAside(_path);
     if (!aside && !aside.NotFound()) {
-        engine::Log::Warning("[Profile] the unusable save file ", aside.Error(),
-                             ", so it is left as it is and not written over; the profile is saved once it can be");
+        engine::Log::Warning(
+            "[Profile] the unusable save file ", aside.Error(),
+            ", so it is left as it is and not written over; the profile is saved once it can be");
         return false;
     }
     if (aside)

@@ -38,7 +38,8 @@ private:
 
 void DeriveKey(std::string_view passPhrase, std::span<const std::uint8_t, SaltSize> salt,
                Rijndael256::Key& key) {
-    if (passPhrase.size() > static_cast<std::size_t>(INT_MAX)) throw SecurityError(SecurityError::Reason::System, "pass phrase is too long");
+    if (passPhrase.size() > static_cast<std::size_t>(INT_MAX))
+        throw SecurityError(SecurityError::Reason::System, "pass phrase is too long");
     const int ok = PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), salt.data(),
                                           static_cast<int>(salt.size()), Security::DerivationIterations,
                                           static_cast<int>(key.size()), key.data());
@@ -81,13 +82,16 @@ std::string Security::Encrypt(std::string_view plainText, std::string_view passP
 std::string Security::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
     std::vector<std::uint8_t> buffer;
     WipeOnExit wipeBuffer(buffer);
-    if (!Base64::Decode(cipherText, buffer)) throw SecurityError(SecurityError::Reason::NotBase64, "cipher text is not valid Base64");
+    if (!Base64::Decode(cipherText, buffer))
+        throw SecurityError(SecurityError::Reason::NotBase64, "cipher text is not valid Base64");
     if (buffer.size() < HeaderSize + BlockSize)
-        throw SecurityError(SecurityError::Reason::Damaged, "cipher text is too short: " + std::to_string(buffer.size()) +
-                            " bytes, a salt, an IV and at least one 32-byte block expected");
+        throw SecurityError(SecurityError::Reason::Damaged,
+                            "cipher text is too short: " + std::to_string(buffer.size()) +
+                                " bytes, a salt, an IV and at least one 32-byte block expected");
     if ((buffer.size() - HeaderSize) % BlockSize != 0)
-        throw SecurityError(SecurityError::Reason::Damaged, "cipher text is damaged: " + std::to_string(buffer.size() - HeaderSize) +
-                            " bytes after the salt and IV, not a whole number of 32-byte blocks");
+        throw SecurityError(SecurityError::Reason::Damaged,
+                            "cipher text is damaged: " + std::to_string(buffer.size() - HeaderSize) +
+                                " bytes after the salt and IV, not a whole number of 32-byte blocks");
 
     const auto salt = std::span(buffer).first<SaltSize>();
     const auto iv = std::span(buffer).subspan<SaltSize, IvSize>();
@@ -109,10 +113,9 @@ std::string Security::Decrypt(std::string_view cipherText, std::string_view pass
             static_cast<std::uint8_t>(inPad & static_cast<std::uint8_t>(data[data.size() - i] != padding));
     }
     if (mismatch != 0)
-        throw SecurityError(
-            SecurityError::Reason::BadPadding,
-            "cipher text does not decipher under this pass phrase (bad padding): wrong pass "
-            "phrase or damaged text");
+        throw SecurityError(SecurityError::Reason::BadPadding,
+                            "cipher text does not decipher under this pass phrase (bad padding): wrong pass "
+                            "phrase or damaged text");
 
     const auto text = data.first(data.size() - padding);
     return std::string(text.begin(), text.end());

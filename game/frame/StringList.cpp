@@ -9,8 +9,9 @@ namespace Pelorin {
 
 const std::string& StringList::operator[](int index) const {
     if (index < 0 || index >= Count())
-        throw std::out_of_range("StringList on '" + gameObject().Path() + "': index " + std::to_string(index) +
-                                " is outside its " + std::to_string(Count()) + " strings");
+        throw std::out_of_range("StringList on '" + gameObject().Path() + "': index " +
+                                std::to_string(index) + " is outside its " + std::to_string(Count()) +
+                                " strings");
     return strings[static_cast<std::size_t>(index)];
 }
 

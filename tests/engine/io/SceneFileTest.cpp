@@ -344,12 +344,15 @@ TEST_F(SceneFileTest, ABadFileFailsWithOneErrorAndLeavesNothing) {
         {"infinite double field",
          mover(R"("precise": "-Infinity")"),
          {"field 'precise': expected a finite number, got \"-Infinity\""}},
-        {"NaN in a vector field", mover(R"("v3": [0, "NaN", 0])"), {"field 'v3'", "not a finite number, at [1]"}},
+        {"NaN in a vector field",
+         mover(R"("v3": [0, "NaN", 0])"),
+         {"field 'v3'", "not a finite number, at [1]"}},
         {"NaN in a colour", mover(R"("tint": [1, "NaN", 0])"), {"field 'tint'", "not a finite number"}},
         {"canvas reference resolution of zero",
          R"({"objects": [{"name": "A", "components": [{"type": "UI.Canvas",
             "fields": {"referenceResolution": [0, 0]}}]}]})",
-         {"object 'A', component 'UI.Canvas', field 'referenceResolution': expected two numbers above 0 (leave "
+         {"object 'A', component 'UI.Canvas', field 'referenceResolution': expected two numbers above 0 "
+          "(leave "
           "it out to scale by scaleFactor)"}},
         {"canvas reference resolution with a negative side",
          R"({"objects": [{"name": "A", "components": [{"type": "UI.Canvas",

@@ -135,7 +135,8 @@ TEST_F(ProfileTest, UnusableSaveGivesANewProfileAndIsKeptBesideIt) {
     };
     const char* notARecord = "it does not hold a profile record";
     const Case cases[] = {
-        {"arbitrary text", "hello, this is not a save file\n", "it is not a save file (its text is not Base64)"},
+        {"arbitrary text", "hello, this is not a save file\n",
+         "it is not a save file (its text is not Base64)"},
         {"empty file", "", "it is empty"},
         {"only a line break", "\xEF\xBB\xBF\r\n", "it is empty"},
         {"cut short", good.substr(0, good.size() / 2), "it is damaged (cipher text is too short"},
@@ -184,8 +185,9 @@ TEST_F(ProfileTest, AByteOrderMarkAndWhitespaceAroundTheTextAreSkipped) {
         R"("skins":["Boy"],"currentSkin":0})";
     const std::string good = Security::Encrypt(record, Profile::DefaultPassphase);
     const std::string bom = "\xEF\xBB\xBF";
-    const std::string cases[] = {good + "\n", good + "\r\n", bom + good, bom + good + "\n",
-                                 " \t\n" + good + "\n\n  ", bom + "\r\n" + good};
+    const std::string cases[] = {
+        good + "\n",        good + "\r\n", bom + good, bom + good + "\n", " \t\n" + good + "\n\n  ",
+        bom + "\r\n" + good};
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(::testing::PrintToString(bytes.substr(0, 4)) + "..." +
                      ::testing::PrintToString(bytes.substr(bytes.size() - 3)));
@@ -201,9 +203,9 @@ TEST_F(ProfileTest, AByteOrderMarkAndWhitespaceAroundTheTextAreSkipped) {
         p.SetCoinAmount(51);
         Frames(1);
         const std::string written = ReadBytes(SavePath());
-        EXPECT_EQ(written.find_first_not_of(
-                      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
-                  std::string::npos)
+        EXPECT_EQ(
+            written.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+            std::string::npos)
             << "written back as one line of Base64 alone";
         EXPECT_EQ(Restart().CoinAmount(), 51);
         EXPECT_FALSE(fs::exists(BadPath()));
@@ -249,8 +251,12 @@ TEST_F(ProfileTest, ASaveThatCannotBeReadNowIsLeftAloneAndThisRunIsNotSaved) {
         Profile& p = Restart();
         engine::ClearReadFailureForTesting();
         ExpectNewRecord(p);
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "cannot be read now (" + std::string(std::strerror(error))), 1);
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "it is left as it is, and the profile lasts for this run only"), 1);
+        EXPECT_EQ(
+            log.Count(engine::LogLevel::Warning, "cannot be read now (" + std::string(std::strerror(error))),
+            1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                            "it is left as it is, and the profile lasts for this run only"),
+                  1);
         p.SetCoinAmount(3);
         Frames(3);
         EXPECT_FALSE(p.Save());

@@ -251,10 +251,10 @@ TEST_F(EditorUtilsWorld, GetCopyOfCopiesOnlyTheFieldsTheRunTimeTypeDeclaresItsel
     for (const bool throughBase : {false, true}) {
         SCOPED_TRACE(throughBase ? "through Component" : "as itself");
         flyTo.duration = 0.5f;
-        Pelorin::PopupFlyingAnimation* copied =
-            throughBase ? dynamic_cast<Pelorin::PopupFlyingAnimation*>(
-                              EditorUtils::GetCopyOf<Component>(flyTo, flyFrom))
-                        : EditorUtils::GetCopyOf(flyTo, flyFrom);
+        Pelorin::PopupFlyingAnimation* copied = throughBase
+                                                    ? dynamic_cast<Pelorin::PopupFlyingAnimation*>(
+                                                          EditorUtils::GetCopyOf<Component>(flyTo, flyFrom))
+                                                    : EditorUtils::GetCopyOf(flyTo, flyFrom);
         EXPECT_EQ(copied, &flyTo);
         EXPECT_EQ(flyTo.popup.Get(), &mine) << "inherited from PopupAnimation: kept";
         EXPECT_EQ(flyTo.duration, 2.0f);

@@ -38,8 +38,8 @@ TEST_F(Strings, IndexerReadsInsideAndRaisesOutside) {
             (void)list[index];
             ADD_FAILURE() << "no error";
         } catch (const std::out_of_range& e) {
-            EXPECT_EQ(std::string(e.what()), "StringList on 'list': index " + std::to_string(index) +
-                                                 " is outside its 2 strings");
+            EXPECT_EQ(std::string(e.what()),
+                      "StringList on 'list': index " + std::to_string(index) + " is outside its 2 strings");
         }
     }
 
