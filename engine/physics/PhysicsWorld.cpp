@@ -21,6 +21,9 @@ namespace engine {
 namespace {
 
 constexpr float MinimumMass = 1e-4f;
+// Joints get twice the solver's passes: a ragdoll's chain of bodies then holds together when it lands, while
+// scenes without joints pay nothing for it.
+constexpr int JointSolverIterations = 20;
 // A transform further than this from what the physics wrote was moved by hand: the body is teleported.
 constexpr float MovedDistance = 1e-4f;
 constexpr float MovedRotationDot = 1.0f - 1e-6f;
@@ -391,6 +394,7 @@ struct PhysicsWorld::Impl {
             js.framesKnown = true;
         }
         js.constraint = MakeConstraint(j, bodyA, bodyB, js.frameA, js.frameB);
+        js.constraint->setOverrideNumSolverIterations(JointSolverIterations);
         world.addConstraint(js.constraint.get(), !j.enableCollision);
         ++jointCount;
     }
