@@ -8,7 +8,8 @@
 // component of both objects gets OnTriggerEnter with the other collider. Contacts are found after each fixed
 // step and delivered after it in a stable order (by when the colliders joined the world). Disabling a
 // collider or deactivating its object ends its contacts; touching again later is a new entry. A collider whose
-// object awaits destruction takes no new contacts; once destroyed it is gone from the physics world.
+// object awaits destruction takes no new contacts and leaves the physics world before the next step (even one
+// in the same frame); its components go at the frame's end as usual.
 // Depends on engine/core.
 #pragma once
 

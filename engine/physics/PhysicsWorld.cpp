@@ -236,6 +236,7 @@ struct PhysicsWorld::Impl {
         s.resume = true;
         s.linearVelocity = s.body->getLinearVelocity();
         s.angularVelocity = s.body->getAngularVelocity();
+        WakeTouching(s.body.get());
         world.removeRigidBody(s.body.get());
         s.body.reset();
         s.ownShape.reset();
@@ -299,6 +300,7 @@ struct PhysicsWorld::Impl {
 
     void RemoveOwn(Collider& c) {
         ColliderState& cs = *c._state;
+        WakeTouching(cs.object.get());
         world.removeCollisionObject(cs.object.get());
         cs.object.reset();
         cs.shape.reset();
@@ -306,6 +308,16 @@ struct PhysicsWorld::Impl {
         --colliderCount;
         std::erase(own, &c);
         ForgetContacts(c);
+    }
+
+    // Bodies resting on something that goes or moves wake up, or they would hang in the air.
+    void WakeTouching(const btCollisionObject* o) {
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : m->getBody1() == o ? m->getBody0() : nullptr;
+            if (other && m->getNumContacts() > 0) const_cast<btCollisionObject*>(other)->activate(true);
+        }
     }
 
     void ForgetContacts(const Collider& c) {
@@ -413,6 +425,11 @@ struct PhysicsWorld::Impl {
         refreshLater.clear();
         for (Rigidbody* rb : bodies) {
             BodyState& s = *rb->_state;
+            // Destroyed in a callback of an earlier step of this frame: it leaves now, not at the frame's end.
+            if (rb->gameObject().DestroyRequested()) {
+                refreshLater.push_back(rb->gameObject().Id());
+                continue;
+            }
             if (s.kinematic != rb->isKinematic || s.mass != rb->mass || s.gravity != rb->useGravity ||
                 s.drag != rb->drag || s.angularDrag != rb->angularDrag || s.canSleep != rb->canSleep) {
                 refreshLater.push_back(rb->gameObject().Id());
@@ -442,13 +459,14 @@ struct PhysicsWorld::Impl {
         for (Collider* c : own) {
             ColliderState& cs = *c->_state;
             const Transform& t = c->transform();
-            if (!SameScale(t.LossyScale(), cs.scale)) {
+            if (c->gameObject().DestroyRequested() || !SameScale(t.LossyScale(), cs.scale)) {
                 refreshLater.push_back(c->gameObject().Id());
                 continue;
             }
             if (t.Position() == cs.position && t.Rotation() == cs.rotation) continue;
             cs.object->setWorldTransform(OwnPlacement(*c, cs));
             world.updateSingleAabb(cs.object.get());
+            if (cs.tag.role == PhysicsRole::Static) WakeTouching(cs.object.get());
         }
         for (ObjectId id : refreshLater)
             if (auto* go = dynamic_cast<GameObject*>(Object::Resolve(id))) Refresh(*go);

@@ -190,6 +190,21 @@ TEST_F(TriggerTest, CallbacksMayDestroyOrDisableAnything) {
     }
 }
 
+TEST_F(TriggerTest, WhatACallbackDestroysLeavesTheWorldBeforeTheNextStepOfTheSameFrame) {
+    GameObject& floor = Object("Floor", {0, -0.5f, 5});
+    Box(floor, {4, 1, 4});
+    Rigidbody& box = Body("Box", {0, 0.5f, 5});
+    Steps(100);  // the box rests on the floor
+    ASSERT_NEAR(box.Position().y, 0.5f, 0.02f);
+    Gate().GetComponent<Listener>()->then = [&floor](Listener&, Collider&) { Destroy(floor); };
+    Rigidbody& runner = Runner("Runner", {-5, 0, 0});
+    Steps(1);
+    runner.transform().SetPosition({0, 0, 0});
+    world->Step(1, 0.1);  // five steps: the contact in the first, the box falls in the other four
+    EXPECT_NEAR(box.Velocity().y, -9.81f * 0.08f, 0.05f);
+    EXPECT_LT(box.Position().y, 0.48f);
+}
+
 TEST_F(TriggerTest, ACallbackThatThrowsIsLoggedAndTheOthersStillHear) {
     GameObject& gate = Gate();
     gate.GetComponent<Listener>()->then = [](Listener&, Collider&) { throw std::runtime_error("boom"); };
