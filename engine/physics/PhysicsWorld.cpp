@@ -352,6 +352,9 @@ struct PhysicsWorld::Impl {
             (body && !c->isTrigger ? solid : alone).push_back(c);
         }
         if (body) AddBody(*body, solid);
+        // Only a rebuild in place carries a body's motion over; one that comes back later starts at rest.
+        for (Rigidbody* rb : go.GetComponents<Rigidbody>())
+            if (rb->_state) rb->_state->resume = false;
         for (Collider* c : alone)
             AddOwn(*c);
         // Colliders below that move with a body above them: their owner may have changed.

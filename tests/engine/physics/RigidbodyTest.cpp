@@ -111,6 +111,17 @@ TEST_F(RigidbodyTest, TransformsShowBodiesBetweenStepsAndMovingOneByHandTeleport
     EXPECT_NEAR(rb.Position().y, 2.0f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, ARebuildKeepsTheMotionButABodyThatComesBackStartsAtRest) {
+    Rigidbody& rb = Body("Box", {0, 10, 0}, 1.0f, false);
+    rb.SetVelocity({2, 0, 0});
+    Steps(5);
+    Box(rb.gameObject(), {0.2f, 0.2f, 0.2f});  // a new collider rebuilds the body in place
+    EXPECT_NEAR(rb.Velocity().x, 2.0f, 1e-5f);
+    rb.gameObject().SetActive(false);
+    rb.gameObject().SetActive(true);
+    EXPECT_EQ(rb.Velocity(), Vector3(0.0f));
+}
+
 TEST_F(RigidbodyTest, BodiesRestOnStaticColliders) {
     Ground();
     Rigidbody& rb = Body("Box", {0, 3, 0});
