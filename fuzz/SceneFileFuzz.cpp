@@ -41,9 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto source = std::make_unique<TextScene>();
     source->text.assign(reinterpret_cast<const char*>(data), size);
     world.SetSceneSource(std::move(source));
-    if (engine::Scene* scene = world.LoadScene("Fuzz")) {
+    if (world.LoadScene("Fuzz")) {
         world.Step(5, 0.05);
-        world.UnloadSceneAsync(*scene);
+        // The scene's own components may have unloaded it already.
+        if (engine::Scene* scene = world.FindScene("Fuzz")) world.UnloadSceneAsync(*scene);
         world.Step(1, 0.02);
         if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find())
             if (physics->CollisionObjectCount() != 0) std::abort();
