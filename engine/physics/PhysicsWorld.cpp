@@ -574,9 +574,12 @@ struct PhysicsWorld::Impl {
             BodyState& s = *rb->_state;
             if (s.kinematic) continue;
             const Vector3 position = s.prevPosition + (s.currPosition - s.prevPosition) * alpha;
-            const Quaternion rotation = s.prevRotation == s.currRotation
-                                            ? s.currRotation
-                                            : glm::normalize(glm::slerp(s.prevRotation, s.currRotation, alpha));
+            // One step turns a body only a little, so a normalised blend is as good as a slerp and far cheaper.
+            Quaternion rotation = s.currRotation;
+            if (s.prevRotation != s.currRotation) {
+                const Quaternion to = glm::dot(s.prevRotation, s.currRotation) < 0.0f ? -s.currRotation : s.currRotation;
+                rotation = glm::normalize(s.prevRotation * (1.0f - alpha) + to * alpha);
+            }
             if (position == s.writtenPosition && rotation == s.writtenRotation) continue;
             Transform& t = rb->transform();
             t.SetPosition(position);
