@@ -74,8 +74,8 @@ void CallTriggerEnter(Component& c, Collider& other) {
     try {
         c.OnTriggerEnter(other);
     } catch (const std::exception& e) {
-        Log::Error("[physics] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in OnTriggerEnter: ",
-                   e.what());
+        Log::Error("[physics] ", c.TypeName(), " on '", c.gameObject().Path(),
+                   "' threw in OnTriggerEnter: ", e.what());
     } catch (...) {
         Log::Error("[physics] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in OnTriggerEnter");
     }
@@ -100,14 +100,14 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
-    std::vector<Rigidbody*> bodies;     // in the world, parents before children once sorted
+    std::vector<Rigidbody*> bodies;  // in the world, parents before children once sorted
     bool bodiesSorted = true;
-    std::vector<Collider*> own;         // colliders with a Bullet object of their own
-    std::size_t colliderCount = 0;      // parts of bodies and colliders of their own
-    std::vector<Joint*> joints;         // enabled joints, whether or not both bodies are in
+    std::vector<Collider*> own;     // colliders with a Bullet object of their own
+    std::size_t colliderCount = 0;  // parts of bodies and colliders of their own
+    std::vector<Joint*> joints;     // enabled joints, whether or not both bodies are in
     std::size_t jointCount = 0;
     std::uint64_t nextSerial = 1;
-    std::vector<Contact> touching;      // pairs touching after the last step, by key
+    std::vector<Contact> touching;  // pairs touching after the last step, by key
     std::vector<Contact> current;
     std::vector<ObjectId> refreshLater;
 
@@ -315,7 +315,9 @@ struct PhysicsWorld::Impl {
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : m->getBody1() == o ? m->getBody0() : nullptr;
+            const btCollisionObject* other = m->getBody0() == o   ? m->getBody1()
+                                             : m->getBody1() == o ? m->getBody0()
+                                                                  : nullptr;
             if (other && m->getNumContacts() > 0) const_cast<btCollisionObject*>(other)->activate(true);
         }
     }
@@ -335,7 +337,8 @@ struct PhysicsWorld::Impl {
         std::vector<Collider*> colliders = go.GetComponents<Collider>();
         for (Collider* c : colliders)
             if (c->_state && c->_state->object) RemoveOwn(*c);
-        // An object that awaits destruction leaves the simulation at the first change, and comes back to it no more.
+        // An object that awaits destruction leaves the simulation at the first change, and comes back to it
+        // no more.
         if (go.DestroyRequested()) return;
 
         Rigidbody* body = nullptr;
@@ -418,8 +421,9 @@ struct PhysicsWorld::Impl {
 
     void SortBodies() {
         if (bodiesSorted) return;
-        std::stable_sort(bodies.begin(), bodies.end(),
-                         [](const Rigidbody* x, const Rigidbody* y) { return x->_state->depth < y->_state->depth; });
+        std::stable_sort(bodies.begin(), bodies.end(), [](const Rigidbody* x, const Rigidbody* y) {
+            return x->_state->depth < y->_state->depth;
+        });
         bodiesSorted = true;
     }
 
@@ -428,7 +432,8 @@ struct PhysicsWorld::Impl {
         refreshLater.clear();
         for (Rigidbody* rb : bodies) {
             BodyState& s = *rb->_state;
-            // Destroyed in a callback of an earlier step of this frame: it leaves now, not at the frame's end.
+            // Destroyed in a callback of an earlier step of this frame: it leaves now, not at the frame's
+            // end.
             if (rb->gameObject().DestroyRequested()) {
                 refreshLater.push_back(rb->gameObject().Id());
                 continue;
@@ -494,8 +499,9 @@ struct PhysicsWorld::Impl {
         if (tag->collider) return tag->collider;
         if (!tag->body || tag->body->parts.empty()) return nullptr;
         const auto& parts = tag->body->parts;
-        return index >= 0 && static_cast<std::size_t>(index) < parts.size() ? parts[static_cast<std::size_t>(index)]
-                                                                             : parts[0];
+        return index >= 0 && static_cast<std::size_t>(index) < parts.size()
+                   ? parts[static_cast<std::size_t>(index)]
+                   : parts[0];
     }
 
     void FindContacts() {
@@ -505,7 +511,8 @@ struct PhysicsWorld::Impl {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
-            if (!((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            if (!((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE))
                 continue;
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& point = m->getContactPoint(p);
@@ -522,7 +529,8 @@ struct PhysicsWorld::Impl {
                 break;
             }
         }
-        std::sort(current.begin(), current.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+        std::sort(current.begin(), current.end(),
+                  [](const Contact& x, const Contact& y) { return x.key < y.key; });
         current.erase(std::unique(current.begin(), current.end(),
                                   [](const Contact& x, const Contact& y) { return x.key == y.key; }),
                       current.end());
@@ -569,15 +577,18 @@ struct PhysicsWorld::Impl {
         const TimeState& time = Time::State();
         const float step = time.fixedDeltaTime;
         const float alpha =
-            step > 0.0f ? std::clamp(static_cast<float>((time.time - time.fixedTime) / step), 0.0f, 1.0f) : 1.0f;
+            step > 0.0f ? std::clamp(static_cast<float>((time.time - time.fixedTime) / step), 0.0f, 1.0f)
+                        : 1.0f;
         for (Rigidbody* rb : bodies) {
             BodyState& s = *rb->_state;
             if (s.kinematic) continue;
             const Vector3 position = s.prevPosition + (s.currPosition - s.prevPosition) * alpha;
-            // One step turns a body only a little, so a normalised blend is as good as a slerp and far cheaper.
+            // One step turns a body only a little, so a normalised blend is as good as a slerp and far
+            // cheaper.
             Quaternion rotation = s.currRotation;
             if (s.prevRotation != s.currRotation) {
-                const Quaternion to = glm::dot(s.prevRotation, s.currRotation) < 0.0f ? -s.currRotation : s.currRotation;
+                const Quaternion to =
+                    glm::dot(s.prevRotation, s.currRotation) < 0.0f ? -s.currRotation : s.currRotation;
                 rotation = glm::normalize(s.prevRotation * (1.0f - alpha) + to * alpha);
             }
             if (position == s.writtenPosition && rotation == s.writtenRotation) continue;

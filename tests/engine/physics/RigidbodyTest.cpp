@@ -38,7 +38,7 @@ TEST_F(RigidbodyTest, AnInstantChangeGivesItsVelocityAtOnce) {
 TEST_F(RigidbodyTest, ForcesActOverOneStep) {
     Rigidbody& a = Body("Force", {0, 10, 0}, 2.0f, false);
     Rigidbody& b = Body("Acceleration", {5, 10, 0}, 2.0f, false);
-    a.AddForce({10, 0, 0});                            // 10 N on 2 kg for 0.02 s: 0.1 m/s
+    a.AddForce({10, 0, 0});                           // 10 N on 2 kg for 0.02 s: 0.1 m/s
     b.AddForce({10, 0, 0}, ForceMode::Acceleration);  // 10 m/s² for 0.02 s: 0.2 m/s
     EXPECT_EQ(a.Velocity(), Vector3(0.0f));
     Steps(1);

@@ -83,7 +83,8 @@ TEST_F(TriggerTest, NoContactForDisabledCollidersInactiveObjectsOrTwoStaticOnes)
         std::function<void(GameObject& gate, GameObject& other)> setUp;
     };
     const Case cases[] = {
-        {"trigger disabled", [](GameObject& gate, GameObject&) { gate.GetComponent<Collider>()->SetEnabled(false); }},
+        {"trigger disabled",
+         [](GameObject& gate, GameObject&) { gate.GetComponent<Collider>()->SetEnabled(false); }},
         {"other collider disabled",
          [](GameObject&, GameObject& other) { other.GetComponent<Collider>()->SetEnabled(false); }},
         {"trigger inactive", [](GameObject& gate, GameObject&) { gate.SetActive(false); }},
@@ -134,7 +135,8 @@ TEST_F(TriggerTest, EntriesOfOneStepComeInTheOrderTheCollidersJoined) {
         Steps(1);
         // All enter in the same step, in a muddled order of moves.
         for (int i : {2, 0, 3, 1})
-            runners[static_cast<std::size_t>(i)]->transform().SetPosition({0.1f * static_cast<float>(i), 0, 0});
+            runners[static_cast<std::size_t>(i)]->transform().SetPosition(
+                {0.1f * static_cast<float>(i), 0, 0});
         Steps(1);
         std::vector<std::string> heard = g_heard;
         Destroy(gate);
@@ -144,8 +146,8 @@ TEST_F(TriggerTest, EntriesOfOneStepComeInTheOrderTheCollidersJoined) {
         return heard;
     };
     const std::vector<std::string> first = run();
-    EXPECT_EQ(first, (std::vector<std::string>{"Gate<-C", "C<-Gate", "Gate<-A", "A<-Gate", "Gate<-D", "D<-Gate",
-                                               "Gate<-B", "B<-Gate"}));
+    EXPECT_EQ(first, (std::vector<std::string>{"Gate<-C", "C<-Gate", "Gate<-A", "A<-Gate", "Gate<-D",
+                                               "D<-Gate", "Gate<-B", "B<-Gate"}));
     EXPECT_EQ(run(), first);
 }
 
@@ -158,13 +160,18 @@ TEST_F(TriggerTest, CallbacksMayDestroyOrDisableAnything) {
     const Case cases[] = {
         // The gate destroys itself: the runner no longer hears a gate that is going, nor does anyone after.
         {"destroy own object", [](Listener& self, Collider&) { Destroy(self.gameObject()); }, {"Gate<-A"}},
-        {"destroy the other object", [](Listener&, Collider& other) { Destroy(other.gameObject()); },
+        {"destroy the other object",
+         [](Listener&, Collider& other) { Destroy(other.gameObject()); },
          {"Gate<-A", "Gate<-B"}},
-        {"disable own collider", [](Listener& self, Collider&) { self.GetComponent<Collider>()->SetEnabled(false); },
+        {"disable own collider",
+         [](Listener& self, Collider&) { self.GetComponent<Collider>()->SetEnabled(false); },
          {"Gate<-A"}},
-        {"disable the other collider", [](Listener&, Collider& other) { other.SetEnabled(false); },
+        {"disable the other collider",
+         [](Listener&, Collider& other) { other.SetEnabled(false); },
          {"Gate<-A", "Gate<-B"}},
-        {"deactivate own object", [](Listener& self, Collider&) { self.gameObject().SetActive(false); }, {"Gate<-A"}},
+        {"deactivate own object",
+         [](Listener& self, Collider&) { self.gameObject().SetActive(false); },
+         {"Gate<-A"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

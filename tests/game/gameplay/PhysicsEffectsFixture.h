@@ -29,7 +29,8 @@ protected:
     engine::Scene& Load(const std::string& objects) {
         scenes->builders["Level"] = [objects](engine::Scene& into) {
             std::string error;
-            EXPECT_TRUE(engine::SceneFile::BuildFromText("{\"objects\": [" + objects + "]}", "Level", into, error))
+            EXPECT_TRUE(
+                engine::SceneFile::BuildFromText("{\"objects\": [" + objects + "]}", "Level", into, error))
                 << error;
         };
         engine::Scene* scene = world->LoadScene("Level");

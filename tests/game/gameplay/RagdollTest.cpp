@@ -18,7 +18,8 @@ std::string FigureOn(float floor) {
     const std::string top = std::to_string(floor);
     return R"({"name": "Floor", "transform": {"position": [0, )" + std::to_string(floor - 0.5f) +
            R"(, 0]}, "components": [{"type": "Physics.BoxCollider", "fields": {"size": [20, 1, 20]}}]},
-              {"prefab": "RagdollFigure", "name": "Figure", "transform": {"position": [0, )" + top + R"(, 0]}})";
+              {"prefab": "RagdollFigure", "name": "Figure", "transform": {"position": [0, )" +
+           top + R"(, 0]}})";
 }
 
 class RagdollTest : public testing_support::PhysicsEffectsTest {
@@ -61,7 +62,8 @@ TEST_F(RagdollTest, OnlyTheHipTakesThePush) {
     for (const auto& body : figure.rigidbodies) {
         EXPECT_FALSE(body->isKinematic);
         EXPECT_TRUE(body->GetComponent<Collider>()->Enabled());
-        const Vector3 expected = body.Get() == figure.hip.Get() ? Vector3(0, 0, 20.0f / body->mass) : Vector3(0.0f);
+        const Vector3 expected =
+            body.Get() == figure.hip.Get() ? Vector3(0, 0, 20.0f / body->mass) : Vector3(0.0f);
         EXPECT_NEAR(glm::length(body->Velocity() - expected), 0.0f, 1e-4f) << body->Name();
     }
     const std::string trace = Trace::TakeText();
@@ -115,8 +117,8 @@ TEST_F(RagdollTest, LetLooseAboveTheRestHeightItKeepsCollidingAndFalling) {
     }
 }
 
-// The shipped figure, pushed as the sample scene pushes it, comes down like a person: its joints hold, nothing
-// flies off, and it lies still on the floor instead of shaking.
+// The shipped figure, pushed as the sample scene pushes it, comes down like a person: its joints hold,
+// nothing flies off, and it lies still on the floor instead of shaking.
 TEST_F(RagdollTest, TheShippedFigureFallsLikeAPerson) {
     Ragdoll& figure = Figure(0.25f);
     figure.force = 45.0f;
@@ -126,7 +128,8 @@ TEST_F(RagdollTest, TheShippedFigureFallsLikeAPerson) {
     // Each pivot as the parent body holds it at rest.
     std::vector<Vector3> held;
     for (Joint* j : joints)
-        held.push_back(j->connectedBody->transform().InverseTransformPoint(j->transform().TransformPoint(j->anchor)));
+        held.push_back(
+            j->connectedBody->transform().InverseTransformPoint(j->transform().TransformPoint(j->anchor)));
     float fastest = 0.0f;
     float widest = 0.0f;
     for (int frame = 0; frame < 240; ++frame) {
@@ -142,7 +145,8 @@ TEST_F(RagdollTest, TheShippedFigureFallsLikeAPerson) {
     EXPECT_LT(widest, 0.05f) << "a joint came apart";
     EXPECT_LT(fastest, 8.0f) << "a body flew off";
     // Knocked over: the head is down near the floor, everything at rest.
-    const Rigidbody& head = *At(figure.gameObject().GetScene(), "Figure/Hip/Spine/Head").GetComponent<Rigidbody>();
+    const Rigidbody& head =
+        *At(figure.gameObject().GetScene(), "Figure/Hip/Spine/Head").GetComponent<Rigidbody>();
     EXPECT_LT(head.Position().y, 0.25f + 0.45f);
     for (const auto& body : figure.rigidbodies)
         EXPECT_LT(glm::length(body->Velocity()), 0.3f) << body->Name() << " still moves";

@@ -84,7 +84,8 @@ TEST_F(ShatterTest, EveryPieceDrawsItsOwnStrengthWithinTheBounds) {
     }
     std::sort(strengths.begin(), strengths.end());
     EXPECT_GT(strengths.back() - strengths.front(), 0.1f);
-    EXPECT_NEAR(glm::length(shatter.ribs.back()->Velocity()) * shatter.ribs.back()->mass, shatter.force, 1e-4f);
+    EXPECT_NEAR(glm::length(shatter.ribs.back()->Velocity()) * shatter.ribs.back()->mass, shatter.force,
+                1e-4f);
 }
 
 TEST_F(ShatterTest, PiecesStopCollidingAtThreeSecondsAndVanishAtSix) {
@@ -122,7 +123,8 @@ TEST_F(ShatterTest, PiecesStopCollidingAtThreeSecondsAndVanishAtSix) {
 }
 
 TEST_F(ShatterTest, AShatterWithoutAParentDestroysNothing) {
-    engine::Scene& scene = Load(R"({"name": "Alone", "components": [{"type": "Pelorin.Shatter"}], "children": [
+    engine::Scene& scene =
+        Load(R"({"name": "Alone", "components": [{"type": "Pelorin.Shatter"}], "children": [
         {"name": "Piece", "components": [{"type": "Physics.Rigidbody", "fields": {"useGravity": false}},
                                           {"type": "Physics.SphereCollider"}]}]},
         {"name": "Actor", "transform": {"position": [0, -1, 0]}})");
