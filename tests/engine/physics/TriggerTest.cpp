@@ -96,14 +96,14 @@ TEST_F(TriggerTest, NoContactForDisabledCollidersInactiveObjectsOrTwoStaticOnes)
         SCOPED_TRACE(c.name);
         g_heard.clear();
         GameObject& gate = Gate();
-        Rigidbody& runner = Runner("Runner", {-5, 0, 0});
-        c.setUp(gate, runner.gameObject());
+        GameObject& runner = Runner("Runner", {-5, 0, 0}).gameObject();  // its body may go
+        c.setUp(gate, runner);
         Steps(1);
         runner.transform().SetPosition({0, 0, 0});
         Steps(3);
         EXPECT_TRUE(g_heard.empty());
         Destroy(gate);
-        Destroy(runner.gameObject());
+        Destroy(runner);
         Steps(1);
     }
 }
@@ -180,6 +180,7 @@ TEST_F(TriggerTest, CallbacksMayDestroyOrDisableAnything) {
         gate.GetComponent<Listener>()->then = c.then;
         Rigidbody& a = Runner("A", {-10, 0, 0});
         Rigidbody& b = Runner("B", {-10, 0, 0});
+        const std::vector<Ref<GameObject>> made{&gate, &a.gameObject(), &b.gameObject()};
         Steps(1);
         a.transform().SetPosition({0, 0, 0});
         b.transform().SetPosition({0.2f, 0, 0});
@@ -189,9 +190,9 @@ TEST_F(TriggerTest, CallbacksMayDestroyOrDisableAnything) {
         world->Step(1, 0.1);
         Steps(2);
         EXPECT_EQ(g_heard, c.heard);
-        Destroy(gate);
-        Destroy(a.gameObject());
-        Destroy(b.gameObject());
+        // What the callbacks left of the three goes now.
+        for (const Ref<GameObject>& left : made)
+            if (left) Destroy(*left);
         Steps(1);
         EXPECT_EQ(Physics().CollisionObjectCount(), 0u);
     }
