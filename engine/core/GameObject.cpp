@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -66,6 +67,8 @@ std::string GameObject::Path() const {
 }
 
 void Destroy(GameObject& object, float delaySeconds) {
+    // Only this entry point writes `removed`: objects of a scene that unloads go without a line.
+    if (Trace::On()) Trace::Event("removed").Object("object", object);
     World::Current().RequestDestroy(object, delaySeconds);
 }
 
