@@ -1,8 +1,9 @@
 // The brain: each frame, in LateUpdate, it updates the enabled virtual cameras, picks the live one (the
 // highest priority; the most recently enabled of equal ones) and moves the object that holds the render
 // camera to its placement. When the live camera changes it blends from where the view stood to the new
-// camera over `blendTime` seconds (eased in and out; 0 cuts), and writes the `camera` trace event. It
-// moves a transform and knows nothing of rendering, so it sits beside engine/render, not on it.
+// camera over `blendTime` seconds (eased in and out; 0 cuts; toward a camera with a look-at target the
+// view pans from where it looked to that target, so it stays in sight), and writes the `camera` trace
+// event. It moves a transform and knows nothing of rendering, so it sits beside engine/render, not on it.
 // Depends on engine/core.
 #pragma once
 
@@ -38,6 +39,7 @@ private:
     Ref<VirtualCamera> _live;
     Vector3 _fromPosition{0.0f};
     Quaternion _fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 _fromAim{0.0f};
     float _blendLeft = 0.0f;
     float _blendTotal = 0.0f;
     bool _hadLive = false;
