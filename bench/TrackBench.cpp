@@ -12,8 +12,8 @@
 
 namespace {
 
-const std::vector<engine::Vector3> LoopPoints = {{0, 0, 0},   {0, 0, 20},  {4, 0, 33},  {16, 0, 40},
-                                                 {28, 0, 33}, {32, 0, 20}, {32, 0, 0},  {28, 0, -13},
+const std::vector<engine::Vector3> LoopPoints = {{0, 0, 0},    {0, 0, 20},  {4, 0, 33}, {16, 0, 40},
+                                                 {28, 0, 33},  {32, 0, 20}, {32, 0, 0}, {28, 0, -13},
                                                  {16, 0, -20}, {4, 0, -13}};
 
 engine::SplineTrack& MakeTrack() {

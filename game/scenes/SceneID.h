@@ -30,8 +30,8 @@ template <>
 struct engine::EnumNames<Pelorin::SceneID> {
     static std::span<const EnumEntry> Entries() {
         static constexpr EnumEntry entries[] = {
-            {0, "GameManager"},       {1, "Gameplay"},           {2, "Sample"},
-            {3, "SamplePopupFlying"}, {4, "SamplePopupPopping"}, {5, "TrackSample"}, {6, "END"}};
+            {0, "GameManager"},        {1, "Gameplay"},    {2, "Sample"}, {3, "SamplePopupFlying"},
+            {4, "SamplePopupPopping"}, {5, "TrackSample"}, {6, "END"}};
         return entries;
     }
 };

@@ -42,10 +42,10 @@ struct Cue {
 
 // One cycle of the script, in time order.
 constexpr Cue Script[] = {
-    {0.5, Hop},          {2.5, SideCamera}, {3.0, WaveAndFanCheers}, {5.5, Spin},        {6.0, ChaseCamera},
-    {7.0, CrateJumps},   {8.0, StopAndPunch}, {8.7, FaceTheFan},     {10.5, Cheer},      {11.2, TurnBack},
-    {12.0, RunOn},       {13.0, TopCamera}, {16.0, Slump},           {18.0, RestartRun}, {18.5, ChaseAgain},
-    {20.0, FanWaves},    {22.0, Hop},
+    {0.5, Hop},        {2.5, SideCamera},   {3.0, WaveAndFanCheers}, {5.5, Spin},        {6.0, ChaseCamera},
+    {7.0, CrateJumps}, {8.0, StopAndPunch}, {8.7, FaceTheFan},       {10.5, Cheer},      {11.2, TurnBack},
+    {12.0, RunOn},     {13.0, TopCamera},   {16.0, Slump},           {18.0, RestartRun}, {18.5, ChaseAgain},
+    {20.0, FanWaves},  {22.0, Hop},
 };
 
 // The scripted finger presses for 2.5 s of every 4, sweeping right and left once in between.
@@ -112,7 +112,8 @@ void TrackSampleScene::DriveJoystick(double t) {
     const bool down = phase >= 0.0 && phase < GestureLength;
     const float w = static_cast<float>(engine::Screen::Width());
     const float h = static_cast<float>(engine::Screen::Height());
-    const float sweep = down ? static_cast<float>(std::sin(2.0 * 3.14159265358979 * phase / GestureLength)) : 0.0f;
+    const float sweep =
+        down ? static_cast<float>(std::sin(2.0 * 3.14159265358979 * phase / GestureLength)) : 0.0f;
     const engine::Vector2 at{w * (0.5f + 0.14f * sweep), h * 0.2f};
     engine::InputFeed& feed = engine::World::Current().Feed();
     // Touches reach the joystick next frame, as a finger's would.
@@ -225,7 +226,8 @@ void TrackSampleScene::Act(int step) {
 }
 
 void TrackSampleScene::Label() {
-    if (stateLabel && runner) stateLabel->text = runner->CurrentState().empty() ? "-" : runner->CurrentState();
+    if (stateLabel && runner)
+        stateLabel->text = runner->CurrentState().empty() ? "-" : runner->CurrentState();
     if (caption) {
         const engine::VirtualCamera* live = engine::CameraBrain::Choose();
         caption->text = std::string("camera: ") + (live ? live->gameObject().Name() : "none");

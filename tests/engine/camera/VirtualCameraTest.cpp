@@ -53,7 +53,12 @@ TEST_F(VirtualCameraTest, TheHighestPriorityIsLiveAndTheMostRecentlyEnabledWinsA
     } steps[] = {
         {"a raised priority takes over", [&] { a.priority = 30; }, &a},
         {"a tie goes to the more recently enabled", [&] { c.priority = 30; }, &c},
-        {"enabling again makes it the more recent", [&] { a.SetEnabled(false); a.SetEnabled(true); }, &a},
+        {"enabling again makes it the more recent",
+         [&] {
+             a.SetEnabled(false);
+             a.SetEnabled(true);
+         },
+         &a},
         {"a disabled live camera hands over", [&] { a.SetEnabled(false); }, &c},
         {"so does an inactive object", [&] { c.gameObject().SetActive(false); }, &b},
         {"and a destroyed one (gone at the end of the frame)",
