@@ -3,6 +3,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/camera/CameraComponents.h"
 #include "engine/core/ComponentType.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/track/TrackComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -13,6 +14,8 @@
 #include "game/frame/FrameHelpers.h"
 #include "game/frame/GameManager.h"
 #include "game/gameplay/Gameplay.h"
+#include "game/gameplay/GameplayComponents.h"
+#include "game/gameplay/PhysicsEffectComponents.h"
 #include "game/scenes/LoadingShield.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupFlyingAnimation.h"
@@ -33,6 +36,7 @@ void RegisterGameComponents() {
     engine::RegisterTrackComponents();
     engine::RegisterCameraComponents();
     engine::RegisterAnimComponents();
+    engine::RegisterPhysicsComponents();
     ComponentRegistry::Register<GameManager>("Pelorin.GameManager");
     ComponentRegistry::Register<EventManager>("Pelorin.EventManager");
     ComponentRegistry::Register<SceneManager>("Pelorin.SceneManager");
@@ -50,7 +54,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LoadingShield>("Pelorin.LoadingShield");
     RegisterFrameHelperComponents();
     ComponentRegistry::Register<Gameplay>("Pelorin.Gameplay");
+    RegisterGameplayComponents();
     RegisterDevToolsComponents();
+    RegisterPhysicsEffectComponents();
 }
 
 }  // namespace Pelorin

@@ -27,6 +27,14 @@ bool GameObject::ActiveInHierarchy() const {
     return _scene->_live;
 }
 
+bool GameObject::DestroyRequested() const {
+    for (const Transform* t = &_transform; t; t = t->_parent) {
+        const GameObject& go = t->gameObject();
+        if (go._destroyRequested || go._dying) return true;
+    }
+    return false;
+}
+
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;

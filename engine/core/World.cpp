@@ -124,6 +124,7 @@ void World::RunFixedSteps() {
         _time.inFixedStep = false;
     }
     if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnAfterFixedSteps(); });
 }
 
 void World::RunStarts() {
