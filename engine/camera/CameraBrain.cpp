@@ -14,6 +14,7 @@ namespace engine {
 void CameraBrain::VisitFields(FieldVisitor& v) {
     v("target", target);
     v("blendTime", blendTime);
+    v("channels", channels);
 }
 
 void CameraBrain::OnValidate() {
@@ -29,13 +30,13 @@ Transform& CameraBrain::Target() {
     return t ? *t : transform();
 }
 
-VirtualCamera* CameraBrain::Choose() {
+VirtualCamera* CameraBrain::Choose(std::int32_t channels) {
     CameraRegistry* registry = CameraRegistry::Find();
     if (!registry) return nullptr;
     VirtualCamera* best = nullptr;
     for (const Ref<VirtualCamera>& ref : registry->Cameras()) {
         VirtualCamera* c = ref.Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (!c || !c->IsActiveAndEnabled() || (c->channels & channels) == 0) continue;
         if (!best || c->priority > best->priority ||
             (c->priority == best->priority && c->EnableSerial() > best->EnableSerial()))
             best = c;
@@ -49,9 +50,10 @@ void CameraBrain::LateUpdate() {
         // Every enabled camera keeps up with its targets, so one that goes live is already in place.
         const std::vector<Ref<VirtualCamera>> cameras = registry->Cameras();
         for (const Ref<VirtualCamera>& ref : cameras)
-            if (VirtualCamera* c = ref.Get(); c && c->IsActiveAndEnabled()) c->UpdatePlacement(dt, false);
+            if (VirtualCamera* c = ref.Get(); c && c->IsActiveAndEnabled() && (c->channels & channels) != 0)
+                c->UpdatePlacement(dt, false);
     }
-    VirtualCamera* chosen = Choose();
+    VirtualCamera* chosen = Choose(channels);
     Transform& out = Target();
     if (chosen != _live.Get()) {
         if (chosen) {

@@ -7,6 +7,8 @@
 // Depends on engine/core.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -20,8 +22,9 @@ class VirtualCamera;
 class CameraBrain final : public Component {
 public:
     // Editor-set.
-    Ref<Transform> target;   // the object holding the render camera; empty: the brain's own object
-    float blendTime = 1.0f;  // seconds
+    Ref<Transform> target;      // the object holding the render camera; empty: the brain's own object
+    float blendTime = 1.0f;     // seconds
+    std::int32_t channels = 1;  // shows only the virtual cameras that share a bit with these
 
     void VisitFields(FieldVisitor& v) override;
     void OnValidate() override;
@@ -30,8 +33,9 @@ public:
     // The live virtual camera, or nullptr when none is enabled.
     VirtualCamera* ActiveCamera() const { return _live.Get(); }
     bool IsBlending() const { return _blendLeft > 0.0f; }
-    // The enabled camera that would be live now, by priority and then recency; nullptr when none is.
-    static VirtualCamera* Choose();
+    // The enabled camera of these channels that would be live now, by priority and then recency; nullptr
+    // when none is.
+    static VirtualCamera* Choose(std::int32_t channels = -1);
 
 private:
     Transform& Target();

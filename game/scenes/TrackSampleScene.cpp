@@ -65,6 +65,7 @@ void TrackSampleScene::VisitFields(engine::FieldVisitor& v) {
     v("fan", fan);
     v("joystick", joystick);
     v("cameras", cameras);
+    v("brain", brain);
     v("crate", crate);
     v("stateLabel", stateLabel);
     v("caption", caption);
@@ -229,7 +230,7 @@ void TrackSampleScene::Label() {
     if (stateLabel && runner)
         stateLabel->text = runner->CurrentState().empty() ? "-" : runner->CurrentState();
     if (caption) {
-        const engine::VirtualCamera* live = engine::CameraBrain::Choose();
+        const engine::VirtualCamera* live = brain ? engine::CameraBrain::Choose(brain->channels) : nullptr;
         caption->text = std::string("camera: ") + (live ? live->gameObject().Name() : "none");
     }
 }

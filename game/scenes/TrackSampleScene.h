@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/WorldText.h"
 #include "engine/track/TrackFollower.h"
@@ -30,6 +31,7 @@ public:
     engine::Ref<engine::Animator> fan;
     engine::Ref<engine::FloatingJoystick> joystick;
     std::vector<engine::Ref<engine::VirtualCamera>> cameras;  // chase (the default), side, top
+    engine::Ref<engine::CameraBrain> brain;
     engine::Ref<engine::GameObject> crate;
     engine::Ref<engine::WorldText> stateLabel;
     engine::Ref<engine::Text> caption;

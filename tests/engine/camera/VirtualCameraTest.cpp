@@ -177,4 +177,23 @@ TEST_F(VirtualCameraTest, WithoutAnyCameraTheViewStaysAndBadValuesAreMended) {
     EXPECT_EQ(brain->transform().Position(), Vector3(0, 0, 0));
 }
 
+TEST_F(VirtualCameraTest, ABrainShowsOnlyTheCamerasOfItsChannels) {
+    VirtualCamera& level = Cam("Level", 10, {1, 0, 0});
+    VirtualCamera& sample = Cam("Sample", 50, {2, 0, 0});
+    sample.channels = 2;
+    Transform& sampleView = GameObject::Create("Sample View").transform();
+    auto& sampleBrain = sampleView.gameObject().AddComponent<CameraBrain>();
+    sampleBrain.channels = 2;
+    sampleBrain.blendTime = 0.0f;
+    Frames(1);
+    EXPECT_EQ(brain->ActiveCamera(), &level) << "the higher priority is on another channel";
+    EXPECT_EQ(sampleBrain.ActiveCamera(), &sample);
+    EXPECT_EQ(sampleView.Position(), Vector3(2, 0, 0));
+    EXPECT_EQ(CameraBrain::Choose(), &sample) << "all channels";
+    level.channels = 3;  // on both
+    level.priority = 60;
+    Frames(1);
+    EXPECT_EQ(sampleBrain.ActiveCamera(), &level);
+}
+
 }  // namespace
