@@ -26,7 +26,11 @@ const char* Usage() {
            "  profile.passphrase                 the save file's pass phrase\n"
            "  dev.open_scene, dev.open_popup     a scene or popup to open at start (e.g. Sample)\n"
            "  dev.devtools                       1 wakes the screenshot key (space) and the FPS counter\n"
-           "  sdk.app_services_status            the status the local app-services check reports (0: ok)\n";
+           "  sdk.app_services_status            the status the local app-services check reports (0: ok)\n"
+           "  audio.output                       speakers (default in a window) or silent\n"
+           "  android.sdk_int                    the API level the desktop stand-in reports (default 26)\n"
+           "  android.plugin                     0: the vibration plug-in is absent (default 1)\n"
+           "  android.installed_apps             comma list of the packages taken as installed\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
