@@ -25,7 +25,7 @@ const char* Usage() {
            "  render.samples                     edge smoothing samples (default 4; 1 turns it off)\n"
            "  profile.passphrase                 the save file's pass phrase\n"
            "  dev.open_scene, dev.open_popup     a scene or popup to open at start (e.g. Sample)\n"
-           "  dev.devtools                       1 switches on the screenshot key (space) and the FPS counter\n"
+           "  dev.devtools                       1 wakes the screenshot key (space) and the FPS counter\n"
            "  sdk.app_services_status            the status the local app-services check reports (0: ok)\n"
            "  audio.output                       speakers (default in a window) or silent\n"
            "  android.sdk_int                    the API level the desktop stand-in reports (default 26)\n"
