@@ -17,6 +17,7 @@
 #include "game/scenes/SampleScene.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/SceneShield.h"
+#include "game/services/ServiceComponents.h"
 
 namespace Pelorin {
 
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LoadingShield>("Pelorin.LoadingShield");
     RegisterFrameHelperComponents();
     ComponentRegistry::Register<Gameplay>("Pelorin.Gameplay");
+    RegisterServiceComponents();
 }
 
 }  // namespace Pelorin
