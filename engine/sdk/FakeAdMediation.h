@@ -14,10 +14,10 @@ namespace engine::sdk {
 class FakeAdMediation final : public AdMediation {
 public:
     std::string AdvertiserId() override { return advertiserId; }
-    void SetUserId(std::string_view userId) override { this->userId = std::string(userId); }
-    void Init(std::string_view appKey) override {
+    void SetUserId(std::string_view id) override { userId = std::string(id); }
+    void Init(std::string_view key) override {
         ++initCalls;
-        this->appKey = std::string(appKey);
+        appKey = std::string(key);
     }
     void LoadInterstitial() override { ++interstitialLoads; }
     bool IsInterstitialReady() override { return interstitialReady; }
