@@ -60,7 +60,7 @@ void TestAdScreen::Awake() {
     gameObject().SetLayer(UiLayer);
 
     GameObject& panel = Element(transform(), "Panel", {0, 0}, {1, 1}, {0, 0});
-    panel.AddComponent<Image>().color = Color::FromRGBA32(0x0E1620F2);
+    panel.AddComponent<Image>().color = Color::FromRGBA32(0x0E1620FF);
     _panel = &panel;
     _title = &Label(panel.transform(), "Title", "", 80, {0.5f, 0.66f}, {960, 200});
     _countdown = &Label(panel.transform(), "Countdown", "", 64, {0.5f, 0.52f}, {960, 160});
