@@ -3,6 +3,7 @@
 // Events(), as the SDK would report it.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ public:
         shownPlacements.emplace_back(placementName);
         if (throwOnShowInterstitial) throw std::runtime_error("interstitial show refused");
     }
-    bool IsRewardedVideoAvailable() override { return rewardedAvailable; }
+    bool IsRewardedVideoAvailable() override {
+        return rewardedAvailableAnswer ? rewardedAvailableAnswer() : rewardedAvailable;
+    }
     void ShowRewardedVideo() override { ++rewardedShows; }
     void LoadBanner(BannerSize, BannerPosition position) override {
         ++bannerLoads;
@@ -45,6 +48,8 @@ public:
     std::string advertiserId;
     bool interstitialReady = false;
     bool rewardedAvailable = false;
+    // When set, answers the rewarded-video question instead of the field (an answer that changes).
+    std::function<bool()> rewardedAvailableAnswer;
     bool throwOnShowInterstitial = false;
     bool throwOnBanner = false;
     // Calls seen.
