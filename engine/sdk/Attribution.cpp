@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr EnumEntry kLogLevels[] = {{1, "Verbose"}, {2, "Debug"}, {3, "Info"},    {4, "Warn"},
+constexpr EnumEntry kLogLevels[] = {{1, "Verbose"}, {2, "Debug"},  {3, "Info"},    {4, "Warn"},
                                     {5, "Error"},   {6, "Assert"}, {7, "Suppress"}};
 constexpr EnumEntry kEnvironments[] = {{0, "Sandbox"}, {1, "Production"}};
 }  // namespace
@@ -24,15 +24,16 @@ namespace sdk {
 void LocalAttribution::Start(const AttributionConfig& config) {
     _started = true;
     // The token stays out of the log: it identifies the game at the attribution service.
-    Log::Info("[attribution] started (", EnumName(config.environment), ", log level ", EnumName(config.logLevel),
-              "); events go to ", FileName);
+    Log::Info("[attribution] started (", EnumName(config.environment), ", log level ",
+              EnumName(config.logLevel), "); events go to ", FileName);
 }
 
 void LocalAttribution::GetAdvertisingId(std::function<void(std::string)> done) {
     std::string id = Settings::Get("sdk.advertising_id", "");
     if (!_workers.Start([done, id] {
             if (done) done(id);
-        }) && done)
+        }) &&
+        done)
         done(id);
 }
 

@@ -18,7 +18,15 @@
 
 namespace engine::sdk {
 
-enum class AttributionLogLevel : std::int32_t { Verbose = 1, Debug = 2, Info = 3, Warn = 4, Error = 5, Assert = 6, Suppress = 7 };
+enum class AttributionLogLevel : std::int32_t {
+    Verbose = 1,
+    Debug = 2,
+    Info = 3,
+    Warn = 4,
+    Error = 5,
+    Assert = 6,
+    Suppress = 7
+};
 enum class AttributionEnvironment : std::int32_t { Sandbox = 0, Production = 1 };
 
 // What the SDK knows of where the install came from.
@@ -85,7 +93,9 @@ public:
         ++startCalls;
         configs.push_back(config);
     }
-    void GetAdvertisingId(std::function<void(std::string)> done) override { advertisingIdCallback = std::move(done); }
+    void GetAdvertisingId(std::function<void(std::string)> done) override {
+        advertisingIdCallback = std::move(done);
+    }
     void TrackEvent(const AttributionEvent& event) override { tracked.push_back(event); }
     // Hands the id to the waiting callback, as the SDK would later.
     void DeliverAdvertisingId(const std::string& id) {

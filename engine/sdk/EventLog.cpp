@@ -25,7 +25,8 @@ void EventLog::Write(std::string_view members) {
     }
     line += '}';
     const Status written = _file.Append(std::filesystem::path(folder) / _fileName, line);
-    if (!written && !_failing) Log::Warning("[sdk] ", written.Error(), "; events are lost until it works again");
+    if (!written && !_failing)
+        Log::Warning("[sdk] ", written.Error(), "; events are lost until it works again");
     _failing = !written;
 }
 

@@ -64,7 +64,8 @@ double LocalAdMediation::Latency() {
 std::optional<AdError> LocalAdMediation::LoadFailure() {
     if (!_initialized) return AdError{NotInitializedCode, "the SDK is not initialised"};
     if (!Sdk::Network().Reachable()) return AdError{NoInternetCode, "no internet connection"};
-    if (Settings::GetInt("ads.load_fail", 0) == 1) return AdError{LoadFailedCode, "load failed (ads.load_fail)"};
+    if (Settings::GetInt("ads.load_fail", 0) == 1)
+        return AdError{LoadFailedCode, "load failed (ads.load_fail)"};
     const double fill = std::clamp(Settings::GetDouble("ads.fill", 1.0), 0.0, 1.0);
     _fillCredit += fill;
     if (_fillCredit + 1e-9 < 1.0) return AdError{NoFillCode, "no fill"};

@@ -59,7 +59,9 @@ bool WholeNumber(double d, std::int64_t& out) {
 
 RemoteValue::RemoteValue(std::string key, std::optional<RemotePublished> published,
                          std::optional<RemoteDefault> fallback, std::string origin)
-    : _key(std::move(key)), _published(std::move(published)), _default(std::move(fallback)),
+    : _key(std::move(key)),
+      _published(std::move(published)),
+      _default(std::move(fallback)),
       _origin(std::move(origin)) {}
 
 RemoteValue::Source RemoteValue::GetSource() const {
@@ -68,8 +70,8 @@ RemoteValue::Source RemoteValue::GetSource() const {
 }
 
 void RemoteValue::Unreadable(std::string_view expected) const {
-    Log::Warning("[remoteconfig] ", _origin, ": \"", _key, "\": expected ", expected, ", got ", Shown(*_published),
-                 "; the default is used");
+    Log::Warning("[remoteconfig] ", _origin, ": \"", _key, "\": expected ", expected, ", got ",
+                 Shown(*_published), "; the default is used");
 }
 
 std::string RemoteValue::AsString() const {
@@ -171,7 +173,8 @@ void LocalRemoteConfig::SetDefaultsAsync(std::vector<RemoteDefaultEntry> default
     }
     if (!_workers.Start([done] {
             if (done) done(TaskOutcome::Succeeded);
-        }) && done)
+        }) &&
+        done)
         done(TaskOutcome::Cancelled);
 }
 
@@ -269,7 +272,8 @@ RemoteValue FakeRemoteConfig::GetValue(std::string_view key) const {
     if (auto it = _active.find(key); it != _active.end()) published = it->second;
     for (const auto& d : _defaults)
         if (d.key == key) fallback = d.value;
-    return RemoteValue(std::string(key), std::move(published), std::move(fallback), "the test's published values");
+    return RemoteValue(std::string(key), std::move(published), std::move(fallback),
+                       "the test's published values");
 }
 
 void FakeRemoteConfig::Publish(std::string key, RemotePublished value) {

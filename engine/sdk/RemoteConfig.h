@@ -40,8 +40,8 @@ public:
     enum class Source { Static, Default, Remote };
 
     RemoteValue() = default;
-    RemoteValue(std::string key, std::optional<RemotePublished> published, std::optional<RemoteDefault> fallback,
-                std::string origin);
+    RemoteValue(std::string key, std::optional<RemotePublished> published,
+                std::optional<RemoteDefault> fallback, std::string origin);
 
     std::string AsString() const;
     double AsDouble() const;
@@ -62,7 +62,8 @@ public:
     virtual ~RemoteConfig() = default;
     // Registers the defaults (in the given order; a later entry for a key replaces an earlier one). `done`
     // runs once when registration has finished, on a worker thread of the service.
-    virtual void SetDefaultsAsync(std::vector<RemoteDefaultEntry> defaults, std::function<void(TaskOutcome)> done) = 0;
+    virtual void SetDefaultsAsync(std::vector<RemoteDefaultEntry> defaults,
+                                  std::function<void(TaskOutcome)> done) = 0;
     // Fetches the published values and makes them the active ones. `done` runs once when that has finished,
     // on a worker thread, with whether anything new was activated. After a failure the active values are
     // those that were active before.
@@ -82,7 +83,8 @@ class LocalRemoteConfig final : public RemoteConfig {
 public:
     static constexpr std::string_view FileName = "remote-config.json";
 
-    void SetDefaultsAsync(std::vector<RemoteDefaultEntry> defaults, std::function<void(TaskOutcome)> done) override;
+    void SetDefaultsAsync(std::vector<RemoteDefaultEntry> defaults,
+                          std::function<void(TaskOutcome)> done) override;
     void FetchAndActivateAsync(std::function<void(TaskOutcome, bool activated)> done) override;
     RemoteValue GetValue(std::string_view key) const override;
 
@@ -110,7 +112,8 @@ private:
 // Values set with Publish become active when a fetch completes successfully.
 class FakeRemoteConfig final : public RemoteConfig {
 public:
-    void SetDefaultsAsync(std::vector<RemoteDefaultEntry> defaults, std::function<void(TaskOutcome)> done) override;
+    void SetDefaultsAsync(std::vector<RemoteDefaultEntry> defaults,
+                          std::function<void(TaskOutcome)> done) override;
     void FetchAndActivateAsync(std::function<void(TaskOutcome, bool activated)> done) override;
     RemoteValue GetValue(std::string_view key) const override;
 

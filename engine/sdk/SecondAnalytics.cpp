@@ -7,7 +7,8 @@ namespace engine::sdk {
 
 void LocalSecondAnalytics::AddDesignEvent(std::string_view eventId) {
     if (!_initialized) {
-        Log::Warning("[analytics] design event '", eventId, "' before the second SDK was initialised: dropped");
+        Log::Warning("[analytics] design event '", eventId,
+                     "' before the second SDK was initialised: dropped");
         return;
     }
     std::string members = "\"name\":";

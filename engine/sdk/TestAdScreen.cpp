@@ -27,7 +27,8 @@ GameObject& Element(Transform& parent, std::string name, Vector2 anchorMin, Vect
     return go;
 }
 
-Text& Label(Transform& parent, std::string name, std::string text, int fontSize, Vector2 anchor, Vector2 size) {
+Text& Label(Transform& parent, std::string name, std::string text, int fontSize, Vector2 anchor,
+            Vector2 size) {
     Text& label = Element(parent, std::move(name), anchor, anchor, size).AddComponent<Text>();
     label.text = std::move(text);
     label.fontSize = fontSize;
@@ -67,8 +68,8 @@ void TestAdScreen::Awake() {
     _learnMore = &LabelledButton(panel.transform(), "LearnMore", "Learn more", Color::FromRGBA32(0x2E6FD8FF),
                                  {0.5f, 0.36f});
     Text* closeLabel = nullptr;
-    _close = &LabelledButton(panel.transform(), "Close", "Close", Color::FromRGBA32(0xD8572EFF), {0.5f, 0.24f},
-                             &closeLabel);
+    _close = &LabelledButton(panel.transform(), "Close", "Close", Color::FromRGBA32(0xD8572EFF),
+                             {0.5f, 0.24f}, &closeLabel);
     _closeLabel = closeLabel;
     _learnMore->OnClick().AddListener(*this, [this] {
         if (_callbacks.clicked) _callbacks.clicked();

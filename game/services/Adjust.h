@@ -49,7 +49,8 @@ public:
     static void TrackEvent(std::string_view id);
     static void TrackEvent(std::string_view id, std::string_view name, std::string_view param);
 
-    // The SDK's callbacks. The advertising id may arrive on any thread; a missing or empty one changes nothing.
+    // The SDK's callbacks. The advertising id may arrive on any thread; a missing or empty one changes
+    // nothing.
     static void SetUserId(const std::string& userId);
     void OnAttributionChanged(const engine::sdk::AttributionInfo& attribution);
 

@@ -89,21 +89,26 @@ void Ads::Subscribe() {
     auto& e = Mediation().Events();
     const engine::Object& owner = *this;
     // Bound to the controller: once it is gone the SDK's events reach nothing.
-    e.rewardedVideoAdShowFailed.AddListener(owner, [this](const AdError& err) { OnRewardedVideoAdShowFailed(err); });
+    e.rewardedVideoAdShowFailed.AddListener(owner,
+                                            [this](const AdError& err) { OnRewardedVideoAdShowFailed(err); });
     e.rewardedVideoAdOpened.AddListener(owner, [this] { OnRewardedVideoAdOpened(); });
     e.rewardedVideoAdClosed.AddListener(owner, [this] { OnRewardedVideoAdClosed(); });
     e.rewardedVideoAdStarted.AddListener(owner, [this] { OnRewardedVideoAdStarted(); });
     e.rewardedVideoAdEnded.AddListener(owner, [this] { OnRewardedVideoAdEnded(); });
-    e.rewardedVideoAdRewarded.AddListener(owner, [this](const AdPlacement& p) { OnRewardedVideoAdRewarded(p); });
-    e.rewardedVideoAdClicked.AddListener(owner, [this](const AdPlacement& p) { OnRewardedVideoAdClicked(p); });
+    e.rewardedVideoAdRewarded.AddListener(owner,
+                                          [this](const AdPlacement& p) { OnRewardedVideoAdRewarded(p); });
+    e.rewardedVideoAdClicked.AddListener(owner,
+                                         [this](const AdPlacement& p) { OnRewardedVideoAdClicked(p); });
     e.rewardedVideoAvailabilityChanged.AddListener(owner,
                                                    [this](bool a) { OnRewardedVideoAvailabilityChanged(a); });
     e.interstitialAdReady.AddListener(owner, [this] { OnInterstitialAdReady(); });
-    e.interstitialAdLoadFailed.AddListener(owner, [this](const AdError& err) { OnInterstitialAdLoadFailed(err); });
+    e.interstitialAdLoadFailed.AddListener(owner,
+                                           [this](const AdError& err) { OnInterstitialAdLoadFailed(err); });
     e.interstitialAdOpened.AddListener(owner, [this] { OnInterstitialAdOpened(); });
     e.interstitialAdClosed.AddListener(owner, [this] { OnInterstitialAdClosed(); });
     e.interstitialAdShowSucceeded.AddListener(owner, [this] { OnInterstitialAdShowSucceeded(); });
-    e.interstitialAdShowFailed.AddListener(owner, [this](const AdError& err) { OnInterstitialAdShowFailed(err); });
+    e.interstitialAdShowFailed.AddListener(owner,
+                                           [this](const AdError& err) { OnInterstitialAdShowFailed(err); });
     e.interstitialAdClicked.AddListener(owner, [this] { OnInterstitialAdClicked(); });
     e.bannerAdLoaded.AddListener(owner, [this] { BannerAdLoadedEvent(); });
     e.bannerAdLoadFailed.AddListener(owner, [this](const AdError& err) { BannerAdLoadFailedEvent(err); });

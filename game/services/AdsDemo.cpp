@@ -36,7 +36,9 @@ void AdsDemo::Step(int index) {
         case 0: {
             const bool allowed = ads->CanShowInterstitial();
             const bool shown = ads->ShowInterstitial();
-            engine::Log::Info("[ads demo] interstitial: ", shown ? "shown" : allowed ? "not loaded" : "capped");
+            engine::Log::Info("[ads demo] interstitial: ", shown     ? "shown"
+                                                           : allowed ? "not loaded"
+                                                                     : "capped");
             break;
         }
         case 1:

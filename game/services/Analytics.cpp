@@ -20,16 +20,18 @@ void Analytics::LogEvent(std::string_view eventName) {
     Dispatch(FirebaseEvent(std::string(eventName), std::nullopt));
 }
 
-void Analytics::LogEvent(std::string_view eventName, std::string_view paramName, std::string_view paramValue) {
-    Dispatch(FirebaseEvent(std::string(eventName),
-                           std::vector<AnalyticsParameter>{{std::string(paramName), std::string(paramValue)}}));
+void Analytics::LogEvent(std::string_view eventName, std::string_view paramName,
+                         std::string_view paramValue) {
+    Dispatch(FirebaseEvent(std::string(eventName), std::vector<AnalyticsParameter>{
+                                                       {std::string(paramName), std::string(paramValue)}}));
 }
 
-void Analytics::LogEvent(std::string_view eventName, std::string_view param1Name, std::string_view param1Value,
-                         std::string_view param2Name, std::string_view param2Value) {
-    Dispatch(FirebaseEvent(std::string(eventName),
-                           std::vector<AnalyticsParameter>{{std::string(param1Name), std::string(param1Value)},
-                                                           {std::string(param2Name), std::string(param2Value)}}));
+void Analytics::LogEvent(std::string_view eventName, std::string_view param1Name,
+                         std::string_view param1Value, std::string_view param2Name,
+                         std::string_view param2Value) {
+    Dispatch(FirebaseEvent(std::string(eventName), std::vector<AnalyticsParameter>{
+                                                       {std::string(param1Name), std::string(param1Value)},
+                                                       {std::string(param2Name), std::string(param2Value)}}));
 }
 
 void Analytics::Dispatch(FirebaseEvent event) {

@@ -59,9 +59,11 @@ void Config::Init() {
     std::vector<engine::sdk::RemoteDefaultEntry> defaults;
     defaults.push_back({std::string(IronSourceIdKey), IronSrcID()});
     defaults.push_back({std::string(InterstitialCappingTimeKey), _interstitialCappingTime});
-    defaults.push_back({std::string(InterstitialRewardCappingTimeKey), _interstitialRewardedVideoCappingTime});
+    defaults.push_back(
+        {std::string(InterstitialRewardCappingTimeKey), _interstitialRewardedVideoCappingTime});
     defaults.push_back({std::string(FirstInterstitialCappingTimeKey), _firstInterstitialCappingTime});
-    defaults.push_back({std::string(GamesForInterstitialKey), static_cast<std::int32_t>(_gamesForInterstitial)});
+    defaults.push_back(
+        {std::string(GamesForInterstitialKey), static_cast<std::int32_t>(_gamesForInterstitial)});
     defaults.push_back({std::string(CheatEnabledKey), _cheatEnabled});
 
     // The continuations hold the shared part and the service, never the component. The service outlives

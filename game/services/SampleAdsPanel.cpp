@@ -5,7 +5,8 @@
 namespace Pelorin {
 
 namespace {
-void OnClick(const engine::Ref<engine::Button>& button, SampleAdsPanel& owner, void (SampleAdsPanel::*action)()) {
+void OnClick(const engine::Ref<engine::Button>& button, SampleAdsPanel& owner,
+             void (SampleAdsPanel::*action)()) {
     if (button) button->OnClick().AddListener(owner, [&owner, action] { (owner.*action)(); });
 }
 }  // namespace
@@ -42,7 +43,8 @@ void SampleAdsPanel::ShowInterstitial() {
     if (ads->ShowInterstitial())
         SetStatus("Interstitial: showing");
     else
-        SetStatus(allowed ? "Interstitial: none loaded yet, loading one" : "Interstitial: held back by the capping");
+        SetStatus(allowed ? "Interstitial: none loaded yet, loading one"
+                          : "Interstitial: held back by the capping");
 }
 
 void SampleAdsPanel::ShowRewardedVideo() {
@@ -53,7 +55,8 @@ void SampleAdsPanel::ShowRewardedVideo() {
         if (SampleAdsPanel* panel = self.Get())
             panel->SetStatus(result == RewardedVideoState::Watched
                                  ? std::string("Rewarded video: watched, reward earned")
-                                 : "Rewarded video: " + std::string(RewardedVideoStateName(result)) + ", no reward");
+                                 : "Rewarded video: " + std::string(RewardedVideoStateName(result)) +
+                                       ", no reward");
     });
 }
 

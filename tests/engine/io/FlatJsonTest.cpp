@@ -14,7 +14,8 @@ TEST(FlatJson, MembersComeInFileOrderWithTheirKinds) {
     EXPECT_EQ(m[0].key, "name");
     EXPECT_EQ(std::get<std::string>(m[0].value), "x");
     EXPECT_EQ(std::get<std::int64_t>(m[1].value), 12);
-    EXPECT_DOUBLE_EQ(std::get<double>(m[2].value), 18446744073709551615.0) << "beyond 64 bits: a plain number";
+    EXPECT_DOUBLE_EQ(std::get<double>(m[2].value), 18446744073709551615.0)
+        << "beyond 64 bits: a plain number";
     EXPECT_DOUBLE_EQ(std::get<double>(m[3].value), 60.5);
     EXPECT_DOUBLE_EQ(std::get<double>(m[4].value), 100.0);
     EXPECT_TRUE(std::get<bool>(m[5].value));

@@ -33,20 +33,25 @@ protected:
     }
     void Listen() {
         AdMediationEvents& e = ads->Events();
-        e.rewardedVideoAdShowFailed.AddListener([this](const AdError& err) { Note("rw_show_failed", err.code); });
+        e.rewardedVideoAdShowFailed.AddListener(
+            [this](const AdError& err) { Note("rw_show_failed", err.code); });
         e.rewardedVideoAdOpened.AddListener([this] { Note("rw_opened"); });
         e.rewardedVideoAdClosed.AddListener([this] { Note("rw_closed"); });
         e.rewardedVideoAdStarted.AddListener([this] { Note("rw_started"); });
         e.rewardedVideoAdEnded.AddListener([this] { Note("rw_ended"); });
-        e.rewardedVideoAdRewarded.AddListener([this](const AdPlacement& p) { Note("rw_rewarded:" + p.rewardName); });
+        e.rewardedVideoAdRewarded.AddListener(
+            [this](const AdPlacement& p) { Note("rw_rewarded:" + p.rewardName); });
         e.rewardedVideoAdClicked.AddListener([this](const AdPlacement&) { Note("rw_clicked"); });
-        e.rewardedVideoAvailabilityChanged.AddListener([this](bool a) { Note(a ? "rw_available" : "rw_unavailable"); });
+        e.rewardedVideoAvailabilityChanged.AddListener(
+            [this](bool a) { Note(a ? "rw_available" : "rw_unavailable"); });
         e.interstitialAdReady.AddListener([this] { Note("fs_ready"); });
-        e.interstitialAdLoadFailed.AddListener([this](const AdError& err) { Note("fs_load_failed", err.code); });
+        e.interstitialAdLoadFailed.AddListener(
+            [this](const AdError& err) { Note("fs_load_failed", err.code); });
         e.interstitialAdOpened.AddListener([this] { Note("fs_opened"); });
         e.interstitialAdClosed.AddListener([this] { Note("fs_closed"); });
         e.interstitialAdShowSucceeded.AddListener([this] { Note("fs_show_succeeded"); });
-        e.interstitialAdShowFailed.AddListener([this](const AdError& err) { Note("fs_show_failed", err.code); });
+        e.interstitialAdShowFailed.AddListener(
+            [this](const AdError& err) { Note("fs_show_failed", err.code); });
         e.interstitialAdClicked.AddListener([this] { Note("fs_clicked"); });
         e.bannerAdLoaded.AddListener([this] { Note("bn_loaded"); });
         e.bannerAdLoadFailed.AddListener([this](const AdError& err) { Note("bn_load_failed", err.code); });
@@ -81,9 +86,18 @@ TEST_F(LocalAdsTest, LoadsTakeTheirLatencyAndFillFailOrLackTheNetworkByTheSettin
     } cases[] = {
         {true, "0", "1", {"fs_ready", "fs_ready", "fs_ready", "fs_ready"}},
         {true, "0", "0.5", {"fs_load_failed:509", "fs_ready", "fs_load_failed:509", "fs_ready"}},
-        {true, "0", "0", {"fs_load_failed:509", "fs_load_failed:509", "fs_load_failed:509", "fs_load_failed:509"}},
-        {true, "1", "1", {"fs_load_failed:510", "fs_load_failed:510", "fs_load_failed:510", "fs_load_failed:510"}},
-        {false, "0", "1", {"fs_load_failed:520", "fs_load_failed:520", "fs_load_failed:520", "fs_load_failed:520"}},
+        {true,
+         "0",
+         "0",
+         {"fs_load_failed:509", "fs_load_failed:509", "fs_load_failed:509", "fs_load_failed:509"}},
+        {true,
+         "1",
+         "1",
+         {"fs_load_failed:510", "fs_load_failed:510", "fs_load_failed:510", "fs_load_failed:510"}},
+        {false,
+         "0",
+         "1",
+         {"fs_load_failed:520", "fs_load_failed:520", "fs_load_failed:520", "fs_load_failed:520"}},
     };
     for (const auto& c : cases) {
         ads = std::make_unique<LocalAdMediation>();
@@ -104,7 +118,8 @@ TEST_F(LocalAdsTest, LoadsTakeTheirLatencyAndFillFailOrLackTheNetworkByTheSettin
             for (auto& e : Take())
                 got.push_back(e);
         }
-        EXPECT_EQ(got, c.fourLoads) << "fill " << c.fill << " load_fail " << c.loadFail << " net " << c.reachable;
+        EXPECT_EQ(got, c.fourLoads) << "fill " << c.fill << " load_fail " << c.loadFail << " net "
+                                    << c.reachable;
     }
 }
 

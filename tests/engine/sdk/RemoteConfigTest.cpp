@@ -35,12 +35,14 @@ TEST(RemoteValue, ReadingsOfPublishedValuesFallBackToTheDefaultWhenTheyDoNotFit)
         {RemotePublished{12.0}, RemoteDefault{std::int32_t{10}}, AsLong, "12", false},
         {RemotePublished{12.5}, RemoteDefault{std::int32_t{10}}, AsLong, "10", true},
         {RemotePublished{std::string("12")}, RemoteDefault{std::int32_t{10}}, AsLong, "12", false},
-        {RemotePublished{std::int64_t{8589934593}}, RemoteDefault{std::int32_t{10}}, AsLong, "8589934593", false},
+        {RemotePublished{std::int64_t{8589934593}}, RemoteDefault{std::int32_t{10}}, AsLong, "8589934593",
+         false},
         {RemotePublished{false}, RemoteDefault{true}, AsBool, "0", false},
         {RemotePublished{std::string("TRUE")}, RemoteDefault{false}, AsBool, "1", false},
         {RemotePublished{std::int64_t{0}}, RemoteDefault{true}, AsBool, "0", false},
         {RemotePublished{std::int64_t{2}}, RemoteDefault{true}, AsBool, "1", true},
-        {RemotePublished{std::string("abc")}, RemoteDefault{std::string("83bc0e7a5")}, AsString, "abc", false},
+        {RemotePublished{std::string("abc")}, RemoteDefault{std::string("83bc0e7a5")}, AsString, "abc",
+         false},
         {RemotePublished{std::int64_t{7}}, RemoteDefault{std::string("k")}, AsString, "7", false},
         {std::nullopt, RemoteDefault{45.0f}, AsDouble, "45", false},
         {std::nullopt, RemoteDefault{std::string("83bc0e7a5")}, AsString, "83bc0e7a5", false},
@@ -74,7 +76,7 @@ TEST(RemoteValue, ReadingsOfPublishedValuesFallBackToTheDefaultWhenTheyDoNotFit)
         EXPECT_EQ(got, c.expected) << "row " << row;
         EXPECT_EQ(log.Count(LogLevel::Warning, "remote-config.json: \"key\": expected"), c.warns ? 1 : 0)
             << "row " << row;
-        EXPECT_EQ(value.GetSource(), c.published   ? RemoteValue::Source::Remote
+        EXPECT_EQ(value.GetSource(), c.published  ? RemoteValue::Source::Remote
                                      : c.fallback ? RemoteValue::Source::Default
                                                   : RemoteValue::Source::Static)
             << "row " << row;
@@ -98,9 +100,7 @@ protected:
     };
     Fetch FetchNow(LocalRemoteConfig& service) {
         Fetch f;
-        service.FetchAndActivateAsync([&f](TaskOutcome o, bool a) {
-            f = {o, a, true};
-        });
+        service.FetchAndActivateAsync([&f](TaskOutcome o, bool a) { f = {o, a, true}; });
         service.WaitIdle();
         return f;
     }
@@ -114,7 +114,8 @@ TEST_F(LocalRemoteConfigTest, DefaultsUntilTheFetchThenThePublishedFileOnAWorker
     LocalRemoteConfig service;
     std::atomic<bool> offMainThread{false};
     const auto main = std::this_thread::get_id();
-    service.SetDefaultsAsync(Defaults(), [&](TaskOutcome) { offMainThread = std::this_thread::get_id() != main; });
+    service.SetDefaultsAsync(Defaults(),
+                             [&](TaskOutcome) { offMainThread = std::this_thread::get_id() != main; });
     service.WaitIdle();
     EXPECT_TRUE(offMainThread);
     EXPECT_DOUBLE_EQ(service.GetValue("interstitial_capping_time").AsDouble(), 45.0);
@@ -163,7 +164,8 @@ TEST_F(LocalRemoteConfigTest, NoFileFailAndBadFilesKeepWhatWasActive) {
         again.SetDefaultsAsync({}, nullptr);
         f = FetchNow(again);
         EXPECT_EQ(f.outcome, TaskOutcome::Failed) << (c.file ? c.file : "remoteconfig.fail");
-        EXPECT_DOUBLE_EQ(again.GetValue("interstitial_capping_time").AsDouble(), 20.0) << "the active values stay";
+        EXPECT_DOUBLE_EQ(again.GetValue("interstitial_capping_time").AsDouble(), 20.0)
+            << "the active values stay";
         if (c.warning) {
             EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1) << c.file;
             EXPECT_EQ(log.Count(LogLevel::Warning, "remote-config.json"), 1) << "the message names the file";

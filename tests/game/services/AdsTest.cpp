@@ -300,8 +300,9 @@ TEST_F(AdsTest, RewardedVideoResultsClosedEarlyFailedRefusedAndNotAvailable) {
     Sdk().rewardedVideoAdShowFailed.Invoke(AdError{1023, "failed"});
     EXPECT_EQ(results, std::vector<RewardedVideoState>{RewardedVideoState::Failed});
     EXPECT_EQ(AnalyticsNames(), (Strings{"ad_rw_clicked", "ad_rw_show_failed"}));
-    EXPECT_EQ(Toasts(), (Strings{"No video available at the moment. Try again later",
-                                 "Video failed to show. Please retry", "Video failed to show. Please retry"}));
+    EXPECT_EQ(Toasts(),
+              (Strings{"No video available at the moment. Try again later",
+                       "Video failed to show. Please retry", "Video failed to show. Please retry"}));
     Frames(40);
     EXPECT_FALSE(LoadingShown());
 
@@ -367,9 +368,8 @@ TEST_F(AdsTest, ACallbackMayAskForTheNextVideoAndAVideoThatVanishesBeforeTheShow
     int asked = 0;
     ads->rewardedAvailableAnswer = [&] { return ++asked == 1; };
     const int shows = ads->rewardedShows;
-    TheAds().ShowRewardedVideo("third", [&](RewardedVideoState r) {
-        results.push_back(std::string(RewardedVideoStateName(r)));
-    });
+    TheAds().ShowRewardedVideo(
+        "third", [&](RewardedVideoState r) { results.push_back(std::string(RewardedVideoStateName(r))); });
     EXPECT_EQ(results, Strings{"Failed"});
     EXPECT_EQ(ads->rewardedShows, shows) << "nothing to show";
     EXPECT_FALSE(TheAds().RewardedVideoPending());

@@ -34,12 +34,12 @@ TEST_F(AnalyticsTest, EventsBeforeReadinessWaitAndGoOutInOrderWithTheirParameter
 
     GameManager::SetFirebaseOk(true);
     Frames(1);
-    EXPECT_EQ(analytics->events,
-              (std::vector<Logged>{{"ad_fs_requested", {}, false},
-                                   {"ad_rw_clicked", {{"place", "shop"}}, true},
-                                   {"two", {{"first", "1"}, {"second", "2"}}, true}}));
+    EXPECT_EQ(analytics->events, (std::vector<Logged>{{"ad_fs_requested", {}, false},
+                                                      {"ad_rw_clicked", {{"place", "shop"}}, true},
+                                                      {"two", {{"first", "1"}, {"second", "2"}}, true}}));
     EXPECT_EQ(a.QueuedEvents(), 0u);
-    EXPECT_EQ(secondAnalytics->designEvents.size(), 3u) << "a queued event is not sent as a design event again";
+    EXPECT_EQ(secondAnalytics->designEvents.size(), 3u)
+        << "a queued event is not sent as a design event again";
 
     a.LogEvent("ad_bn_shown");
     EXPECT_EQ(analytics->events.back(), (Logged{"ad_bn_shown", {}, false})) << "once ready, at once";
@@ -70,8 +70,9 @@ TEST_F(AnalyticsTest, EveryEventIsTracedWithItsParameters) {
     Analytics& a = *Analytics::Instance();
     a.LogEvent("ad_fs_shown");
     a.LogEvent("ad_rw_shown", "place", "a \"b\"");
-    EXPECT_EQ(Traced("analytics"), (Strings{"\"name\":\"ad_fs_shown\",\"params\":{}",
-                                            "\"name\":\"ad_rw_shown\",\"params\":{\"place\":\"a \\\"b\\\"\"}"}));
+    EXPECT_EQ(Traced("analytics"),
+              (Strings{"\"name\":\"ad_fs_shown\",\"params\":{}",
+                       "\"name\":\"ad_rw_shown\",\"params\":{\"place\":\"a \\\"b\\\"\"}"}));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         g_configsLoaded = 0;
-        EventManager::Instance()->Subscribe(EventType::ConfigsLoaded, EventManager::Handler::Of(&OnConfigsLoaded));
+        EventManager::Instance()->Subscribe(EventType::ConfigsLoaded,
+                                            EventManager::Handler::Of(&OnConfigsLoaded));
     }
     Config& TheConfig() { return *Config::Instance(); }
     // Frames until the bus has delivered what was announced.
@@ -49,8 +50,12 @@ TEST_F(ConfigTest, InitRegistersTheDefaultsInKeyOrderOnceAndLaterCallsChangeNoth
     EXPECT_EQ(config.GetState(), Config::State::Initializing);
     const auto defaults = remoteConfig->RegisteredDefaults();
     ASSERT_EQ(defaults.size(), 6u);
-    const char* keys[] = {"ironsource_id", "interstitial_capping_time", "interstitial_reward_capping_time",
-                          "first_interstitial_capping_time", "games_for_interstitial", "cheat_enabled"};
+    const char* keys[] = {"ironsource_id",
+                          "interstitial_capping_time",
+                          "interstitial_reward_capping_time",
+                          "first_interstitial_capping_time",
+                          "games_for_interstitial",
+                          "cheat_enabled"};
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(defaults[i].key, keys[i]);
     EXPECT_EQ(std::get<std::string>(defaults[0].value), "83bc0e7a5");
@@ -128,7 +133,8 @@ TEST_F(ConfigTest, AFetchThatEndsBeforeTheFirstCopyGivesOneAndAFailedOneStillCop
         InstallServiceFakes();
         scenes = &testing_support::InstallCodeScenes(*world);
         g_configsLoaded = 0;
-        EventManager::Instance()->Subscribe(EventType::ConfigsLoaded, EventManager::Handler::Of(&OnConfigsLoaded));
+        EventManager::Instance()->Subscribe(EventType::ConfigsLoaded,
+                                            EventManager::Handler::Of(&OnConfigsLoaded));
         remoteConfig->Publish("games_for_interstitial", std::int64_t{12});
         TheConfig().Init();
         remoteConfig->CompleteDefaults(TaskOutcome::Failed);  // counts as finished, too

@@ -57,8 +57,8 @@ protected:
         world->Frame(seconds > now ? seconds - now : 0.0);
     }
 
-    // The members after "event" of the trace lines of `event` written since the last ClearTrace, one string per
-    // line ("\"format\":\"interstitial\",\"action\":\"load\"").
+    // The members after "event" of the trace lines of `event` written since the last ClearTrace, one string
+    // per line ("\"format\":\"interstitial\",\"action\":\"load\"").
     std::vector<std::string> Traced(std::string_view event) {
         const std::string text = engine::Trace::TakeText();
         kept += text;

@@ -87,7 +87,7 @@ TEST_F(ServicesScene, TheAdsDemoWritesEveryFlowsEventsInOrderWithLoweredCaps) {
     engine::LogCapture log;
     Boot();
     RunUntil(16);
-    const Strings flows = {"ad_fs_requested", "ad_fs_shown",   "ad_rw_clicked", "ad_rw_shown",
+    const Strings flows = {"ad_fs_requested", "ad_fs_shown",  "ad_rw_clicked", "ad_rw_shown",
                            "ad_rw_watched",   "ad_bn_loaded", "ad_bn_shown"};
     EXPECT_EQ(Values("analytics.jsonl", "name"), flows);
     EXPECT_EQ(Values("design-events.jsonl", "name"), flows);
@@ -134,7 +134,8 @@ TEST_F(ServicesScene, TheSamplePanelsButtonsRunEachFlowForAPerson) {
     panel->rewardedButton->Press();
     EXPECT_EQ(panel->status->text, "Rewarded video: NotReady, no reward") << "the next one is still loading";
     ASSERT_NE(engine::android::ToastView::Find(), nullptr);
-    EXPECT_EQ(engine::android::ToastView::Find()->Showing(), "No video available at the moment. Try again later");
+    EXPECT_EQ(engine::android::ToastView::Find()->Showing(),
+              "No video available at the moment. Try again later");
 
     panel->showBannerButton->Press();
     EXPECT_EQ(panel->status->text, "Banner: load one first");
