@@ -7,6 +7,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/track/TrackComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/audio/SoundComponents.h"
 #include "game/data/Preference.h"
 #include "game/data/Profile.h"
 #include "game/devtools/DevTools.h"
@@ -56,6 +57,7 @@ void RegisterGameComponents() {
     RegisterGameplayComponents();
     RegisterDevToolsComponents();
     RegisterPhysicsEffectComponents();
+    RegisterSoundComponents();
     RegisterServiceComponents();
 }
 

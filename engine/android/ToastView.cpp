@@ -30,7 +30,7 @@ constexpr float BottomOffset = 192.0f;
 constexpr float MaxWidthShare = 0.85f;
 // Average advance of a glyph of the interface font as a share of its size, and the line height; the panel is
 // sized from these, since the UI module does not measure text.
-constexpr float GlyphAdvance = 0.55f;
+constexpr float GlyphAdvance = 0.5f;
 constexpr float LineHeight = 1.25f;
 constexpr Color PanelColor{0.2f, 0.2f, 0.2f, 0.92f};
 // Above every canvas of the game's scenes.
@@ -39,8 +39,8 @@ constexpr int UiLayer = 5;
 
 std::size_t Glyphs(const std::string& text) {
     // UTF-8: count the bytes that start a character.
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace

@@ -41,9 +41,10 @@ TEST_F(ToastTest, AToastShowsForTwoSecondsOfRealTimeAndTheNextOneFollows) {
     Trace::OpenInMemory();
     ShowToast("No internet connection. Try again");
     ShowToast("Video failed to show. Please retry");
-    EXPECT_EQ(Trace::TakeText(),
-              "{\"t\":0.0000,\"frame\":0,\"event\":\"toast\",\"text\":\"No internet connection. Try again\"}\n"
-              "{\"t\":0.0000,\"frame\":0,\"event\":\"toast\",\"text\":\"Video failed to show. Please retry\"}\n");
+    EXPECT_EQ(
+        Trace::TakeText(),
+        "{\"t\":0.0000,\"frame\":0,\"event\":\"toast\",\"text\":\"No internet connection. Try again\"}\n"
+        "{\"t\":0.0000,\"frame\":0,\"event\":\"toast\",\"text\":\"Video failed to show. Please retry\"}\n");
     // A stopped game clock does not hold a toast on screen.
     Time::SetTimeScale(0.0f);
     Frames(6, 0.25);  // 1.5 s
