@@ -26,6 +26,7 @@
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/SceneShield.h"
 #include "game/scenes/TrackSampleScene.h"
+#include "game/services/ServiceComponents.h"
 
 namespace Pelorin {
 
@@ -59,6 +60,7 @@ void RegisterGameComponents() {
     RegisterDevToolsComponents();
     RegisterPhysicsEffectComponents();
     RegisterSoundComponents();
+    RegisterServiceComponents();
 }
 
 }  // namespace Pelorin
