@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
             engine::Log::Warning("[audio] ", speakers.Error(), "; the game plays silently");
 
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
-    Pelorin::ActivateDevTools(engine::Settings::GetInt("dev.devtools", 0) == 1);
+    Pelorin::ActivateDevTools(engine::Settings::GetInt("dev.devtools", 0, 0, 1) == 1);
     OpenDevScenes();
 
     const long frame = loop.Run();

@@ -1,7 +1,9 @@
 #include "engine/core/Settings.h"
 
 #include <charconv>
+#include <cmath>
 #include <set>
+#include <sstream>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -56,6 +58,32 @@ int Settings::GetInt(std::string_view key, int fallback, int min, int max) {
         Log::Warning("[settings] the setting ", key, " = '", *v, "' is not used: expected a whole number",
                      anyInt ? std::string() : " from " + std::to_string(min) + " to " + std::to_string(max),
                      "; the default ", fallback, " applies");
+    }
+    return fallback;
+}
+
+double Settings::GetDouble(std::string_view key, double fallback, double min, double max) {
+    auto v = Find(key);
+    if (!v) return fallback;
+    double out = 0;
+    const std::string_view s = Trim(*v);
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out) && out >= min && out <= max)
+        return out;
+    if (Reported().emplace(std::string(key), *v).second) {
+        const bool anyNumber =
+            min == std::numeric_limits<double>::lowest() && max == std::numeric_limits<double>::max();
+        std::ostringstream range;
+        if (anyNumber)
+            ;
+        else if (max == std::numeric_limits<double>::max())
+            range << " of " << min << " or more";
+        else if (min == std::numeric_limits<double>::lowest())
+            range << " up to " << max;
+        else
+            range << " from " << min << " to " << max;
+        Log::Warning("[settings] the setting ", key, " = '", *v, "' is not used: expected a finite number",
+                     range.str(), "; the default ", fallback, " applies");
     }
     return fallback;
 }

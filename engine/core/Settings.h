@@ -25,6 +25,11 @@ public:
     // once per key and value. Not for secrets: the value is shown.
     static int GetInt(std::string_view key, int fallback, int min = std::numeric_limits<int>::min(),
                       int max = std::numeric_limits<int>::max());
+    // The same for a decimal number ("0.5", "2", "1e-3"): one that is not finite, or lies outside the
+    // range, is reported and the fallback applies.
+    static double GetDouble(std::string_view key, double fallback,
+                            double min = std::numeric_limits<double>::lowest(),
+                            double max = std::numeric_limits<double>::max());
     // Applies the lines of a settings file's text (a leading byte-order mark is skipped) and returns one
     // message per line it cannot read, with the file's name and the line's number but not its content,
     // which may hold a secret. The good lines apply all the same.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,37 @@ TEST_F(SettingsTest, ABadNumberWarnsWithKeyValueAndExpectationAndTheDefaultAppli
     LogCapture log;
     EXPECT_EQ(Settings::GetInt("absent", 3, 1, 2), 3) << "an absent key takes the default without a word";
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(SettingsTest, ABadDecimalNumberWarnsTooAndTheDefaultApplies) {
+    struct Case {
+        const char* value;
+        double min, max;
+        double expected;
+        const char* warning;  // empty: no warning
+    };
+    constexpr double Lowest = std::numeric_limits<double>::lowest();
+    constexpr double Most = std::numeric_limits<double>::max();
+    const Case cases[] = {
+        {"0.25", 0.0, 1.0, 0.25, ""},
+        {"1e-3", Lowest, Most, 0.001, ""},
+        {"nan", Lowest, Most, 0.5, "the setting test.key = 'nan' is not used: expected a finite number; the default 0.5"},
+        {"inf", 0.0, Most, 0.5, "'inf' is not used: expected a finite number of 0 or more"},
+        {"-2", 0.0, Most, 0.5, "'-2' is not used: expected a finite number of 0 or more; the default 0.5 applies"},
+        {"1.5", 0.0, 1.0, 0.5, "'1.5' is not used: expected a finite number from 0 to 1"},
+        {"half", 0.0, 1.0, 0.5, "'half' is not used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Settings::Clear();
+        Settings::Set("test.key", c.value);
+        LogCapture log;
+        EXPECT_EQ(Settings::GetDouble("test.key", 0.5, c.min, c.max), c.expected);
+        if (std::string_view(c.warning).empty())
+            EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+        else
+            EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1);
+    }
 }
 
 // Every line of a settings file that is not "key = value" is reported with its number (never its content,
