@@ -142,7 +142,7 @@ TEST_F(ProfileTest, UnusableSaveGivesANewProfileAndIsKeptBesideIt) {
         {"cut short", good.substr(0, good.size() / 2), "it is damaged (cipher text is too short"},
         {"a line break inside", good.substr(0, 40) + "\n" + good.substr(40),
          "it is not a save file (its text is not Base64)"},
-        {"another pass phrase", Security::Encrypt(R"({"nCoins":50})", "another phrase"),
+        {"another pass phrase", FixedCipherText(R"({"nCoins":50})", "another phrase"),
          "it does not decipher with the configured pass phrase (profile.passphrase)"},
         {"not JSON", Security::Encrypt("nCoins=50", Profile::DefaultPassphase), notARecord},
         {"JSON but not an object", Security::Encrypt("[50,3]", Profile::DefaultPassphase), notARecord},
