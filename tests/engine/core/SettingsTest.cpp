@@ -87,9 +87,11 @@ TEST_F(SettingsTest, ABadDecimalNumberWarnsTooAndTheDefaultApplies) {
     const Case cases[] = {
         {"0.25", 0.0, 1.0, 0.25, ""},
         {"1e-3", Lowest, Most, 0.001, ""},
-        {"nan", Lowest, Most, 0.5, "the setting test.key = 'nan' is not used: expected a finite number; the default 0.5"},
+        {"nan", Lowest, Most, 0.5,
+         "the setting test.key = 'nan' is not used: expected a finite number; the default 0.5"},
         {"inf", 0.0, Most, 0.5, "'inf' is not used: expected a finite number of 0 or more"},
-        {"-2", 0.0, Most, 0.5, "'-2' is not used: expected a finite number of 0 or more; the default 0.5 applies"},
+        {"-2", 0.0, Most, 0.5,
+         "'-2' is not used: expected a finite number of 0 or more; the default 0.5 applies"},
         {"1.5", 0.0, 1.0, 0.5, "'1.5' is not used: expected a finite number from 0 to 1"},
         {"half", 0.0, 1.0, 0.5, "'half' is not used"},
     };

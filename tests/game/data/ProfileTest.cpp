@@ -519,7 +519,14 @@ TEST_F(ProfileTest, ThePassPhraseIsASettingAndIsNeverLogged) {
     Profile::Instance()->SetCoinAmount(77);
     Frames(1);
     EXPECT_EQ(ReadRecord(SavePath(), "a phrase of our own").find(R"({"nCoins":77,)"), 0u);
-    EXPECT_THROW((void)ReadRecord(SavePath()), SecurityError);
+    // Under the built-in phrase the game's own save (a fresh salt each write) fails its padding, or about
+    // once in 256 writes deciphers to garbage; either way it is not the record.
+    bool readsUnderBuiltIn = false;
+    try {
+        readsUnderBuiltIn = ReadRecord(SavePath()).find(R"({"nCoins":77,)") == 0;
+    } catch (const SecurityError&) {
+    }
+    EXPECT_FALSE(readsUnderBuiltIn);
     EXPECT_EQ(Restart().CoinAmount(), 77);
 
     // Back to the built-in phrase: the file is unreadable, set aside, and the phrase shows up nowhere.
