@@ -21,7 +21,7 @@ const char* Usage() {
            "       jobrunner save write FILE      encipher JSON from standard input into a save file\n"
            "settings (KEY=VALUE lines in <data dir>/settings.conf, or --set):\n"
            "  window.width, window.height        window size in pixels (default 540x960)\n"
-           "  render.samples                     edge smoothing samples (default 4; 1 turns it off)\n"
+           "  render.samples                     edge smoothing samples (default 0: 4, or 1 on a software rasteriser)\n"
            "  profile.passphrase                 the save file's pass phrase\n"
            "  dev.open_scene, dev.open_popup     a scene or popup to open at start (e.g. Sample)\n"
            "  sdk.app_services_status            the status the local app-services check reports (0: ok)\n";

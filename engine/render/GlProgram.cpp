@@ -1,12 +1,15 @@
 #include "engine/render/GlProgram.h"
 
+#include "engine/render/GlShaders.h"
+
 namespace engine::gl {
 
 namespace {
 
-GLuint Compile(Functions& gl, GLenum type, const char* source, std::string& error) {
+GLuint Compile(Functions& gl, GLenum type, const char* defines, const char* body, std::string& error) {
     const GLuint s = gl.CreateShader(type);
-    gl.ShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {Version, defines, body};
+    gl.ShaderSource(s, 3, parts, nullptr);
     gl.CompileShader(s);
     GLint ok = 0;
     gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -20,10 +23,11 @@ GLuint Compile(Functions& gl, GLenum type, const char* source, std::string& erro
 
 }  // namespace
 
-GLuint LinkProgram(Functions& gl, const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = Compile(gl, GL_VERTEX_SHADER, vertex, error);
+GLuint LinkProgram(Functions& gl, const char* defines, const char* vertex, const char* fragment,
+                   std::string& error) {
+    const GLuint vs = Compile(gl, GL_VERTEX_SHADER, defines, vertex, error);
     if (!vs) return 0;
-    const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragment, error);
+    const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, defines, fragment, error);
     if (!fs) {
         gl.DeleteShader(vs);
         return 0;

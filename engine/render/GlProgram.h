@@ -15,16 +15,19 @@ struct UniformField {
     GLint U::*location;
 };
 
-// Compiles and links a program from the two sources; 0 with the compiler's or linker's message.
-GLuint LinkProgram(Functions& gl, const char* vertex, const char* fragment, std::string& error);
+// Compiles and links a program from the two sources, each after the version line and `defines` (lines of
+// `#define NAME`, or empty); 0 with the compiler's or linker's message.
+GLuint LinkProgram(Functions& gl, const char* defines, const char* vertex, const char* fragment,
+                   std::string& error);
 
 template <class U>
 struct Program {
     GLuint id = 0;
     U u;
 
-    bool Build(Functions& gl, const char* vertex, const char* fragment, std::string& error) {
-        id = LinkProgram(gl, vertex, fragment, error);
+    bool Build(Functions& gl, const char* defines, const char* vertex, const char* fragment,
+               std::string& error) {
+        id = LinkProgram(gl, defines, vertex, fragment, error);
         if (!id) return false;
         // A uniform that the compiler found unused reads -1, which OpenGL ignores when it is set.
         for (const UniformField<U>& f : U::Fields())

@@ -27,48 +27,14 @@ bool Draws(std::int32_t mask, int layer) {
     return layer >= 0 && layer < 32 && ((mask >> layer) & 1);
 }
 
-// Radius of a sphere around each built-in mesh's origin that holds the whole mesh.
-float MeshRadius(PrimitiveMesh m) {
-    switch (m) {
-        case PrimitiveMesh::Cube:
-            return 0.867f;
-        case PrimitiveMesh::Sphere:
-            return 0.5f;
-        case PrimitiveMesh::Capsule:
-            return 1.0f;
-        case PrimitiveMesh::Cylinder:
-            return 1.119f;
-        case PrimitiveMesh::Plane:
-            return 7.072f;
-        case PrimitiveMesh::Quad:
-            return 0.708f;
-    }
-    return 8.0f;
+// What the renderer's name says of the machine: a rasteriser in software pays for every sample of every pixel.
+bool SoftwareRasteriser(const char* name) {
+    if (!name) return false;
+    const std::string n(name);
+    for (const char* s : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (n.find(s) != std::string::npos) return true;
+    return false;
 }
-
-// The six planes of a view volume, to skip what lies wholly outside it: a software rasteriser pays for every
-// vertex it is given.
-class Frustum {
-public:
-    explicit Frustum(const Matrix4x4& viewProj) {
-        const glm::mat4 m = glm::transpose(viewProj);
-        _planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-        for (Vector4& p : _planes)
-            p /= glm::length(Vector3(p));
-    }
-    bool Sees(const MeshDraw& d) const {
-        const Vector3 centre(d.model[3]);
-        const float scale = std::max({glm::length(Vector3(d.model[0])), glm::length(Vector3(d.model[1])),
-                                      glm::length(Vector3(d.model[2]))});
-        const float radius = MeshRadius(d.mesh) * scale;
-        for (const Vector4& p : _planes)
-            if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
-        return true;
-    }
-
-private:
-    std::array<Vector4, 6> _planes;
-};
 
 }  // namespace
 
@@ -102,6 +68,10 @@ bool GlRenderer::Init(std::string& error) {
         error =
             "OpenGL 3.3 is needed, the context has " + std::to_string(major) + "." + std::to_string(minor);
         return false;
+    }
+    if (_samples <= 0) {
+        const GLubyte* name = gl.GetString(GL_RENDERER);
+        _samples = SoftwareRasteriser(reinterpret_cast<const char*>(name)) ? SoftwareSamples : HardwareSamples;
     }
     GLint maxSamples = 1;
     gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -156,8 +126,16 @@ void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts, const Sprite
     }
 }
 
+int GlRenderer::ShadowMapSizeFor(float shadowDistance) {
+    const float texels = std::ceil(std::max(0.0f, shadowDistance) * ShadowTexelsPerUnit / 64.0f) * 64.0f;
+    return static_cast<int>(std::clamp(texels, static_cast<float>(MinShadowMapSize),
+                                       static_cast<float>(MaxShadowMapSize)));
+}
+
 Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam) {
     const LightSetup& light = frame.light;
+    const int size = ShadowMapSizeFor(light.shadowDistance);
+    _res.PrepareShadowMap(size);
     const float radius = std::max(1.0f, light.shadowDistance * 0.5f);
     const Vector3 dir = Normalize(light.direction);
     const Vector3 centre = cam.position + cam.forward * radius;
@@ -166,106 +144,137 @@ Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam
     Matrix4x4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
     // Move the map in whole texels so that shadow edges do not crawl as the camera moves.
     const Vector4 origin = proj * view * Vector4(0.0f, 0.0f, 0.0f, 1.0f);
-    const float half = static_cast<float>(GlResources::ShadowMapSize) * 0.5f;
+    const float half = static_cast<float>(size) * 0.5f;
     const Vector2 texel(origin.x * half, origin.y * half);
     proj[3][0] += (std::round(texel.x) - texel.x) / half;
     proj[3][1] += (std::round(texel.y) - texel.y) / half;
-    const Matrix4x4 lightViewProj = proj * view;
+    _lightViewProj = proj * view;
+
+    ShadowView sv;
+    sv.lightViewProj = _lightViewProj;
+    sv.lightDirection = dir;
+    sv.cameraPosition = cam.position;
+    sv.cullingMask = cam.cullingMask;
+    sv.shadowDistance = light.shadowDistance;
+    sv.texelsPerUnit = static_cast<float>(size) / (2.0f * radius);
+    _batcher.BuildShadow(frame.meshes, sv);
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, _res.shadowFbo);
-    gl.Viewport(0, 0, GlResources::ShadowMapSize, GlResources::ShadowMapSize);
+    gl.Viewport(0, 0, size, size);
     gl.DepthMask(GL_TRUE);
     gl.Clear(GL_DEPTH_BUFFER_BIT);
-    gl.Disable(GL_CULL_FACE);
+    // Only the faces towards the light: the map keeps the nearest surface, which on a closed mesh faces it.
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
     gl.Enable(GL_POLYGON_OFFSET_FILL);
     gl.PolygonOffset(2.0f, 4.0f);
     gl.UseProgram(_res.depth.id);
-    const Frustum volume(lightViewProj);
-    int bound = -1;
-    for (const MeshDraw& d : frame.meshes) {
-        if (!d.castShadows || d.color.a < 1.0f || !Draws(cam.cullingMask, d.layer) || !volume.Sees(d))
-            continue;
-        const int mesh = static_cast<int>(d.mesh);
-        if (mesh != bound) {
-            gl.BindVertexArray(_res.Mesh(d.mesh).vao);
-            bound = mesh;
-        }
-        const Matrix4x4 mvp = lightViewProj * d.model;
-        gl.UniformMatrix4fv(_res.depth.u.lightMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        gl.DrawElements(GL_TRIANGLES, _res.Mesh(d.mesh).indexCount, GL_UNSIGNED_INT,
-                        nullptr);
+    const std::vector<Matrix4x4>& instances = _batcher.ShadowInstances();
+    gl.BindBuffer(GL_ARRAY_BUFFER, _res.shadowInstanceVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Matrix4x4)),
+                  instances.data(), GL_STREAM_DRAW);
+    for (const InstanceGroup& g : _batcher.ShadowGroups()) {
+        const GlResources::MeshBuffers& m = _res.Mesh(g.mesh, g.detail);
+        // The light's view does not mirror, so outward faces wind counter-clockwise unless the object does.
+        gl.FrontFace(g.mirrored ? GL_CW : GL_CCW);
+        gl.BindVertexArray(m.depthVao);
+        _res.PointShadowInstances(g.first);
+        gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                 static_cast<GLsizei>(g.count));
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.Disable(GL_CULL_FACE);
+    gl.FrontFace(GL_CCW);
     // From world space to the map's texture coordinates and depth.
     const Matrix4x4 bias =
         glm::translate(Matrix4x4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4x4(1.0f), Vector3(0.5f));
-    return bias * lightViewProj;
+    return bias * _lightViewProj;
+}
+
+void GlRenderer::SetPassUniforms(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
+                                 bool shadows) {
+    const LightSetup& light = frame.light;
+    const Matrix4x4 viewProj = cam.projection * cam.view;
+    const Vector3 toLight = light.present ? -Normalize(light.direction) : Vec3::Up;
+    const float k = light.present ? light.intensity : 0.0f;
+    const int size = _res.ShadowMapSize();
+    const float mapTexelWorld = light.shadowDistance / static_cast<float>(size);
+    // Fog over the last part of the camera's range, so that what reaches the far plane fades rather than
+    // pops.
+    const float farClip = cam.farClip > cam.nearClip ? cam.farClip : 1000.0f;
+    for (const gl::Program<LitUniforms>& p : _res.lit) {
+        const LitUniforms& u = p.u;
+        gl.UseProgram(p.id);
+        gl.UniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        gl.UniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        gl.Uniform3f(u.toLight, toLight.x, toLight.y, toLight.z);
+        gl.Uniform3f(u.lightColor, light.color.r * k, light.color.g * k, light.color.b * k);
+        gl.Uniform3f(u.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+        gl.Uniform1f(u.shadowStrength, light.shadowStrength);
+        gl.Uniform1f(u.shadowTexel, 1.0f / static_cast<float>(size));
+        gl.Uniform1f(u.normalOffset, shadows ? mapTexelWorld * 1.5f : 0.0f);
+        gl.Uniform3f(u.cameraPosition, cam.position.x, cam.position.y, cam.position.z);
+        gl.Uniform3f(u.fogColor, cam.background.r, cam.background.g, cam.background.b);
+        gl.Uniform2f(u.fogRange, farClip * FogStart, farClip);
+        gl.Uniform1i(u.shadowMap, 0);
+    }
 }
 
 void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                           bool shadows) {
-    const LightSetup& light = frame.light;
-    const Matrix4x4 viewProj = cam.projection * cam.view;
-    gl.UseProgram(_res.lit.id);
-    gl.UniformMatrix4fv(_res.lit.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl.UniformMatrix4fv(_res.lit.u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    const Vector3 toLight = light.present ? -Normalize(light.direction) : Vec3::Up;
-    gl.Uniform3f(_res.lit.u.toLight, toLight.x, toLight.y, toLight.z);
-    const float k = light.present ? light.intensity : 0.0f;
-    gl.Uniform3f(_res.lit.u.lightColor, light.color.r * k, light.color.g * k, light.color.b * k);
-    gl.Uniform3f(_res.lit.u.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-    gl.Uniform1f(_res.lit.u.shadowStrength, light.shadowStrength);
-    gl.Uniform1f(_res.lit.u.shadowTexel, 1.0f / static_cast<float>(GlResources::ShadowMapSize));
-    const float mapTexelWorld = light.shadowDistance / static_cast<float>(GlResources::ShadowMapSize);
-    gl.Uniform1f(_res.lit.u.normalOffset, shadows ? mapTexelWorld * 1.5f : 0.0f);
-    gl.Uniform3f(_res.lit.u.cameraPosition, cam.position.x, cam.position.y, cam.position.z);
-    gl.Uniform3f(_res.lit.u.fogColor, cam.background.r, cam.background.g, cam.background.b);
-    // Fog over the last part of the camera's range, so that what reaches the far plane fades rather than
-    // pops.
+    LitView lv;
+    lv.viewProj = cam.projection * cam.view;
+    lv.position = cam.position;
+    lv.forward = cam.forward;
+    lv.cullingMask = cam.cullingMask;
+    lv.pixelsPerUnit = cam.projection[1][1] * 0.5f * static_cast<float>(_height);
     const float farClip = cam.farClip > cam.nearClip ? cam.farClip : 1000.0f;
-    gl.Uniform2f(_res.lit.u.fogRange, farClip * 0.6f, farClip);
+    lv.fogStart = farClip * FogStart;
+    lv.shadows = shadows;
+    lv.lightViewProj = _lightViewProj;
+    _batcher.BuildLit(frame.meshes, lv);
+    if (_batcher.LitGroups().empty()) return;
+
+    SetPassUniforms(frame, cam, shadowMatrix, shadows);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, _res.shadowTexture);
-    gl.Uniform1i(_res.lit.u.shadowMap, 0);
+    const std::vector<LitInstance>& instances = _batcher.LitInstances();
+    gl.BindBuffer(GL_ARRAY_BUFFER, _res.litInstanceVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(LitInstance)),
+                  instances.data(), GL_STREAM_DRAW);
 
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
     gl.Enable(GL_DEPTH_TEST);
-    const Frustum view(viewProj);
-    // Opaque meshes first with depth writes; see-through ones after them, blended, without.
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool blended = pass == 1;
-        if (blended) {
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+    // Opaque groups come first with depth writes; see-through ones after them, blended, without.
+    bool blending = false;
+    int program = -1;
+    for (const InstanceGroup& g : _batcher.LitGroups()) {
+        if (g.blended && !blending) {
             gl.Enable(GL_BLEND);
             gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             gl.DepthMask(GL_FALSE);
-        } else {
-            gl.Disable(GL_BLEND);
-            gl.DepthMask(GL_TRUE);
+            blending = true;
         }
-        int bound = -1;
-        for (const MeshDraw& d : frame.meshes) {
-            if ((d.color.a < 1.0f) != blended || !Draws(cam.cullingMask, d.layer) || !view.Sees(d)) continue;
-            const int mesh = static_cast<int>(d.mesh);
-            if (mesh != bound) {
-                gl.BindVertexArray(_res.Mesh(d.mesh).vao);
-                bound = mesh;
-            }
-            const glm::mat3 linear(d.model);
-            const float det = glm::determinant(linear);
-            // The engine's z is mirrored into OpenGL's view space, so outward faces wind clockwise on screen;
-            // a mirrored object turns them back.
-            gl.FrontFace(det < 0.0f ? GL_CCW : GL_CW);
-            const glm::mat3 normal = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-            gl.UniformMatrix4fv(_res.lit.u.model, 1, GL_FALSE, glm::value_ptr(d.model));
-            gl.UniformMatrix3fv(_res.lit.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-            gl.Uniform4f(_res.lit.u.color, d.color.r, d.color.g, d.color.b, d.color.a);
-            gl.Uniform1i(_res.lit.u.shadowOn, shadows && d.receiveShadows ? 1 : 0);
-            gl.DrawElements(GL_TRIANGLES, _res.Mesh(d.mesh).indexCount, GL_UNSIGNED_INT,
-                            nullptr);
+        int features = g.features;
+        if (_allFeatures) features = LitFeature::Fog | (shadows ? LitFeature::Shadows : 0);
+        if (features != program) {
+            gl.UseProgram(_res.lit[static_cast<std::size_t>(features)].id);
+            program = features;
         }
+        // The engine's z is mirrored into OpenGL's view space, so outward faces wind clockwise on screen; a
+        // mirrored object turns them back.
+        gl.FrontFace(g.mirrored ? GL_CCW : GL_CW);
+        const GlResources::MeshBuffers& m = _res.Mesh(g.mesh, g.detail);
+        gl.BindVertexArray(m.litVao);
+        _res.PointLitInstances(g.first);
+        gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                 static_cast<GLsizei>(g.count));
     }
     gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
     gl.FrontFace(GL_CCW);
 }

@@ -11,14 +11,16 @@
 
 #include "engine/render/GlFunctions.h"
 #include "engine/render/GlResources.h"
+#include "engine/render/InstanceBatcher.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 class GlRenderer final : public Renderer {
 public:
-    // Nullptr with a message when the context lacks OpenGL 3.3 or a shader does not build.
-    static std::unique_ptr<GlRenderer> Create(std::string& error, int samples = 4);
+    // Nullptr with a message when the context lacks OpenGL 3.3 or a shader does not build. Samples 0 or less:
+    // what fits the device (HardwareSamples, or SoftwareSamples on a software rasteriser).
+    static std::unique_ptr<GlRenderer> Create(std::string& error, int samples = 0);
     ~GlRenderer() override;
 
     const char* Name() const override { return "opengl"; }
@@ -28,17 +30,42 @@ public:
     std::string Description() const override;
     void Finish() override { gl.Finish(); }
 
+    // Samples per pixel chosen when none is asked for: a graphics chip smooths edges with four at little
+    // cost; a software rasteriser pays for each, four nearly doubling its frame.
+    static constexpr int HardwareSamples = 4;
+    static constexpr int SoftwareSamples = 1;
+    int Samples() const { return _samples; }
+
+    // The shadow map keeps the same texel density whatever the shadow distance (the default distance of 40
+    // gets 2048 texels square), within these bounds.
+    static constexpr float ShadowTexelsPerUnit = 51.2f;
+    static constexpr int MinShadowMapSize = 512;
+    static constexpr int MaxShadowMapSize = 2048;
+    static int ShadowMapSizeFor(float shadowDistance);
+
+    // Fog begins at this fraction of the camera's far clip.
+    static constexpr float FogStart = 0.6f;
+
+    // For tests: draws every group with the variant that has every feature the frame has, so that its
+    // pictures can be held against those of the lean variants.
+    void SetAllFeatures(bool on) { _allFeatures = on; }
+
 private:
     GlRenderer() : _res(gl) {}
     bool Init(std::string& error);
     Matrix4x4 ShadowPass(const RenderFrame& frame, const CameraView& cam);
     void MeshPass(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                   bool shadows);
+    void SetPassUniforms(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
+                         bool shadows);
     void GlyphPass(const std::vector<GlyphVertex>& vertices, const std::vector<GlyphBatch>& batches,
                    const Matrix4x4& viewProj, Vector3 right, Vector3 up, int cullingMask);
 
     gl::Functions gl;
     GlResources _res;
+    InstanceBatcher _batcher;
+    Matrix4x4 _lightViewProj{1.0f};
+    bool _allFeatures = false;
     int _width = 0, _height = 0;
     int _samples = 1;
     bool _errorLogged = false;

@@ -26,14 +26,20 @@ void SetLinearClamped(gl::Functions& gl) {
 
 GlResources::~GlResources() {
     if (!_created) return;  // never got a context with every function
-    lit.Destroy(gl);
+    for (auto& p : lit)
+        p.Destroy(gl);
     depth.Destroy(gl);
     glyph.Destroy(gl);
-    for (MeshBuffers& m : _meshes) {
-        gl.DeleteBuffers(1, &m.vbo);
-        gl.DeleteBuffers(1, &m.ebo);
-        gl.DeleteVertexArrays(1, &m.vao);
+    for (auto& details : _meshes) {
+        for (MeshBuffers& m : details) {
+            gl.DeleteBuffers(1, &m.vbo);
+            gl.DeleteBuffers(1, &m.ebo);
+            gl.DeleteVertexArrays(1, &m.litVao);
+            gl.DeleteVertexArrays(1, &m.depthVao);
+        }
     }
+    gl.DeleteBuffers(1, &litInstanceVbo);
+    gl.DeleteBuffers(1, &shadowInstanceVbo);
     gl.DeleteBuffers(1, &glyphVbo);
     gl.DeleteVertexArrays(1, &glyphVao);
     gl.DeleteTextures(1, &_whiteTexture);
@@ -49,8 +55,13 @@ GlResources::~GlResources() {
 
 bool GlResources::Create(std::string& error) {
     _created = true;
-    if (!lit.Build(gl, gl::LitVs, gl::LitFs, error) || !depth.Build(gl, gl::DepthVs, gl::DepthFs, error) ||
-        !glyph.Build(gl, gl::GlyphVs, gl::GlyphFs, error))
+    static constexpr const char* Defines[LitFeature::Count] = {
+        "", "#define SHADOWS\n", "#define FOG\n", "#define SHADOWS\n#define FOG\n"};
+    static_assert(LitFeature::Shadows == 1 && LitFeature::Fog == 2);
+    for (int f = 0; f < LitFeature::Count; ++f)
+        if (!lit[static_cast<std::size_t>(f)].Build(gl, Defines[f], gl::LitVs, gl::LitFs, error)) return false;
+    if (!depth.Build(gl, "", gl::DepthVs, gl::DepthFs, error) ||
+        !glyph.Build(gl, "", gl::GlyphVs, gl::GlyphFs, error))
         return false;
     CreateMeshes();
     CreateGlyphBuffers();
@@ -66,29 +77,73 @@ bool GlResources::Create(std::string& error) {
 }
 
 void GlResources::CreateMeshes() {
+    gl.GenBuffers(1, &litInstanceVbo);
+    gl.GenBuffers(1, &shadowInstanceVbo);
     for (int i = 0; i < PrimitiveMeshCount; ++i) {
-        const MeshData data = BuildPrimitiveMesh(static_cast<PrimitiveMesh>(i));
-        MeshBuffers& m = _meshes[static_cast<std::size_t>(i)];
-        gl.GenVertexArrays(1, &m.vao);
-        gl.BindVertexArray(m.vao);
-        gl.GenBuffers(1, &m.vbo);
-        gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                      data.vertices.data(), GL_STATIC_DRAW);
-        gl.GenBuffers(1, &m.ebo);
-        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                      data.indices.data(), GL_STATIC_DRAW);
-        gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                               At(offsetof(MeshVertex, position)));
-        gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                               At(offsetof(MeshVertex, normal)));
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        for (int detail = 0; detail < MeshDetailCount; ++detail) {
+            const MeshData data = BuildPrimitiveMesh(static_cast<PrimitiveMesh>(i), static_cast<MeshDetail>(detail));
+            MeshBuffers& m = _meshes[static_cast<std::size_t>(i)][static_cast<std::size_t>(detail)];
+            // Binding an index buffer binds it to the vertex array in use: none may be while filling it.
+            gl.BindVertexArray(0);
+            gl.GenBuffers(1, &m.vbo);
+            gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                          data.vertices.data(), GL_STATIC_DRAW);
+            gl.GenBuffers(1, &m.ebo);
+            gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+            gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                          static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                          data.indices.data(), GL_STATIC_DRAW);
+            m.indexCount = static_cast<GLsizei>(data.indices.size());
+            for (GLuint* vao : {&m.litVao, &m.depthVao}) {
+                gl.GenVertexArrays(1, vao);
+                gl.BindVertexArray(*vao);
+                gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+                gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+                gl.EnableVertexAttribArray(0);
+                gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                       At(offsetof(MeshVertex, position)));
+                if (vao == &m.litVao) {
+                    gl.EnableVertexAttribArray(1);
+                    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                           At(offsetof(MeshVertex, normal)));
+                    // Model matrix (four columns), normal matrix (three), colour.
+                    for (GLuint a = 2; a <= 9; ++a) {
+                        gl.EnableVertexAttribArray(a);
+                        gl.VertexAttribDivisor(a, 1);
+                    }
+                    PointLitInstances(0);
+                } else {
+                    for (GLuint a = 2; a <= 5; ++a) {
+                        gl.EnableVertexAttribArray(a);
+                        gl.VertexAttribDivisor(a, 1);
+                    }
+                    PointShadowInstances(0);
+                }
+            }
+        }
     }
     gl.BindVertexArray(0);
+}
+
+void GlResources::PointLitInstances(std::uint32_t first) {
+    const std::size_t base = first * sizeof(LitInstance);
+    const GLsizei stride = sizeof(LitInstance);
+    gl.BindBuffer(GL_ARRAY_BUFFER, litInstanceVbo);
+    for (GLuint c = 0; c < 4; ++c)
+        gl.VertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                               At(base + offsetof(LitInstance, model) + c * sizeof(Vector4)));
+    for (GLuint c = 0; c < 3; ++c)
+        gl.VertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                               At(base + offsetof(LitInstance, normalMatrix) + c * sizeof(Vector3)));
+    gl.VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, At(base + offsetof(LitInstance, color)));
+}
+
+void GlResources::PointShadowInstances(std::uint32_t first) {
+    const std::size_t base = first * sizeof(Matrix4x4);
+    gl.BindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo);
+    for (GLuint c = 0; c < 4; ++c)
+        gl.VertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4), At(base + c * sizeof(Vector4)));
 }
 
 void GlResources::CreateGlyphBuffers() {
@@ -114,12 +169,7 @@ void GlResources::CreateGlyphBuffers() {
 
 bool GlResources::CreateShadowMap(std::string& error) {
     gl.GenTextures(1, &shadowTexture);
-    gl.BindTexture(GL_TEXTURE_2D, shadowTexture);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                  GL_UNSIGNED_INT, nullptr);
-    SetLinearClamped(gl);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    PrepareShadowMap(512);
     gl.GenFramebuffers(1, &shadowFbo);
     gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
@@ -132,6 +182,17 @@ bool GlResources::CreateShadowMap(std::string& error) {
         return false;
     }
     return true;
+}
+
+void GlResources::PrepareShadowMap(int size) {
+    if (size == _shadowSize) return;
+    _shadowSize = size;
+    gl.BindTexture(GL_TEXTURE_2D, shadowTexture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                  nullptr);
+    SetLinearClamped(gl);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 }
 
 void GlResources::PrepareTextures(FontLibrary& fonts, const SpriteLibrary& sprites) {

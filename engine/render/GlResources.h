@@ -13,27 +13,25 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GlFunctions.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/InstanceBatcher.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SpriteLibrary.h"
 
 namespace engine {
 
+// The lit programs' uniforms: what the whole pass shares; each instance brings the rest.
 struct LitUniforms {
-    GLint model = -1, normalMatrix = -1, viewProj = -1, shadowMatrix = -1, normalOffset = -1, color = -1;
-    GLint toLight = -1, lightColor = -1, ambient = -1, shadowOn = -1, shadowStrength = -1, shadowTexel = -1;
-    GLint shadowMap = -1, cameraPosition = -1, fogColor = -1, fogRange = -1;
-    static std::array<gl::UniformField<LitUniforms>, 16> Fields() {
-        return {{{"uModel", &LitUniforms::model},
-                 {"uNormalMatrix", &LitUniforms::normalMatrix},
-                 {"uViewProj", &LitUniforms::viewProj},
+    GLint viewProj = -1, shadowMatrix = -1, normalOffset = -1, toLight = -1, lightColor = -1, ambient = -1;
+    GLint shadowStrength = -1, shadowTexel = -1, shadowMap = -1, cameraPosition = -1, fogColor = -1;
+    GLint fogRange = -1;
+    static std::array<gl::UniformField<LitUniforms>, 12> Fields() {
+        return {{{"uViewProj", &LitUniforms::viewProj},
                  {"uShadowMatrix", &LitUniforms::shadowMatrix},
                  {"uNormalOffset", &LitUniforms::normalOffset},
-                 {"uColor", &LitUniforms::color},
                  {"uToLight", &LitUniforms::toLight},
                  {"uLightColor", &LitUniforms::lightColor},
                  {"uAmbient", &LitUniforms::ambient},
-                 {"uShadowOn", &LitUniforms::shadowOn},
                  {"uShadowStrength", &LitUniforms::shadowStrength},
                  {"uShadowTexel", &LitUniforms::shadowTexel},
                  {"uShadowMap", &LitUniforms::shadowMap},
@@ -43,11 +41,9 @@ struct LitUniforms {
     }
 };
 
-struct DepthUniforms {
-    GLint lightMvp = -1;
-    static std::array<gl::UniformField<DepthUniforms>, 1> Fields() {
-        return {{{"uLightMvp", &DepthUniforms::lightMvp}}};
-    }
+// The shadow map's program has none: each instance brings its whole transform.
+struct NoUniforms {
+    static std::array<gl::UniformField<NoUniforms>, 0> Fields() { return {}; }
 };
 
 struct GlyphUniforms {
@@ -63,8 +59,10 @@ struct GlyphUniforms {
 
 class GlResources {
 public:
+    // A built-in mesh at one level of detail, with a vertex array for each pass: both read the mesh's
+    // vertices and, one per instance, the pass's instance buffer.
     struct MeshBuffers {
-        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLuint litVao = 0, depthVao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
     };
 
@@ -79,6 +77,9 @@ public:
 
     // Font atlases whose pixels changed since they were last uploaded, and sprites new in the library.
     void PrepareTextures(FontLibrary& fonts, const SpriteLibrary& sprites);
+    // The shadow map at `size` texels square, remade when the size changes.
+    void PrepareShadowMap(int size);
+    int ShadowMapSize() const { return _shadowSize; }
     // The multisampled target at this size with `samples` samples, (re)made when needed; 0 when samples is 1
     // or the target cannot be made (then `samples` drops to 1, with a warning).
     GLuint PrepareTarget(int width, int height, int& samples);
@@ -87,14 +88,20 @@ public:
     bool IsSprite(const GlyphBatch& b) const {
         return b.sprite >= 0 && b.sprite < static_cast<int>(_sprites.size());
     }
-    const MeshBuffers& Mesh(PrimitiveMesh m) const { return _meshes[static_cast<std::size_t>(m)]; }
+    const MeshBuffers& Mesh(PrimitiveMesh m, MeshDetail d) const {
+        return _meshes[static_cast<std::size_t>(m)][static_cast<std::size_t>(d)];
+    }
+    // Points the bound vertex array's instance attributes at the instance buffer's entry `first`, so that
+    // an instanced draw starts there (OpenGL 3.3 has no base instance).
+    void PointLitInstances(std::uint32_t first);
+    void PointShadowInstances(std::uint32_t first);
 
-    gl::Program<LitUniforms> lit;
-    gl::Program<DepthUniforms> depth;
+    std::array<gl::Program<LitUniforms>, LitFeature::Count> lit;  // by LitFeature bits
+    gl::Program<NoUniforms> depth;
     gl::Program<GlyphUniforms> glyph;
+    GLuint litInstanceVbo = 0, shadowInstanceVbo = 0;
     GLuint glyphVao = 0, glyphVbo = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
-    static constexpr int ShadowMapSize = 2048;
 
 private:
     struct AtlasTexture {
@@ -108,7 +115,8 @@ private:
 
     gl::Functions& gl;
     bool _created = false;
-    std::array<MeshBuffers, PrimitiveMeshCount> _meshes{};
+    std::array<std::array<MeshBuffers, MeshDetailCount>, PrimitiveMeshCount> _meshes{};
+    int _shadowSize = 0;
     GLuint _whiteTexture = 0;
     std::vector<AtlasTexture> _atlases;
     std::vector<GLuint> _sprites;  // by sprite library index
