@@ -2,7 +2,9 @@
 // World frame with N lit, shadow-casting objects over a ground plane under a small interface (with and
 // without multisampling), the reference program's scene of 1000 spinning cubes through the engine's
 // components (to hold beside ../shared/anchors/gl_frame in the same run), and a PNG capture of such a frame;
-// and one frame of the shipped level at the game's portrait size with its default settings.
+// and one frame of the shipped level at the game's portrait size with its default settings. Times are real
+// time, glFinish included; the CPU column is the whole process's, the rasteriser's threads with it (the work
+// a phone's battery pays for), steadier than real time on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -130,6 +132,7 @@ BENCHMARK(BM_RenderFrame)
     ->Args({100, 1})
     ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // The reference program's cube, spinning as it does there: about the (1, 1, 1) diagonal's x-y part.
@@ -212,7 +215,7 @@ void BM_RenderCubes1000(benchmark::State& state) {
     }
     if (const char* path = std::getenv("JOBRUNNER_BENCH_PICTURE")) RenderSystem::Current().SaveFrame(path, error);
 }
-BENCHMARK(BM_RenderCubes1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderCubes1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // One frame of the shipped level as the game shows it: portrait 540 x 960, the renderer's default samples.
 void BM_RenderLevel(benchmark::State& state) {
@@ -249,7 +252,7 @@ void BM_RenderLevel(benchmark::State& state) {
     }
     state.counters["meshes"] = static_cast<double>(RenderSystem::Current().LastFrame().meshes.size());
 }
-BENCHMARK(BM_RenderLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderLevel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_CapturePng(benchmark::State& state) {
     engine::Log::SetEcho(false);
@@ -274,6 +277,6 @@ void BM_CapturePng(benchmark::State& state) {
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_CapturePng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CapturePng)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

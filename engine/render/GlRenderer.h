@@ -36,9 +36,10 @@ public:
     static constexpr int SoftwareSamples = 1;
     int Samples() const { return _samples; }
 
-    // The shadow map keeps the same texel density whatever the shadow distance (the default distance of 40
-    // gets 2048 texels square), within these bounds.
-    static constexpr float ShadowTexelsPerUnit = 51.2f;
+    // The shadow map keeps the same texel density whatever the shadow distance, within these bounds: the
+    // default distance of 40 gets 1024 texels square, a texel of 4 cm, which the shadow filter's softness
+    // hides; a software rasteriser pays for every texel of the map each frame.
+    static constexpr float ShadowTexelsPerUnit = 25.6f;
     static constexpr int MinShadowMapSize = 512;
     static constexpr int MaxShadowMapSize = 2048;
     static int ShadowMapSizeFor(float shadowDistance);

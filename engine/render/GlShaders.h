@@ -58,10 +58,19 @@ uniform sampler2DShadow uShadowMap;
 float Shadowed() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 0.0;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
+    // Nine filtered lookups a texel apart weigh the 4 x 4 texels around the point by (1 - f, 1, 1, f) along
+    // each axis, f being the point's place between texel centres; two filtered lookups per axis, each between
+    // a pair of those texels and weighted by its pair's sum, give the same weights: four lookups, not nine.
+    vec2 t = p.xy / uShadowTexel - 0.5;
+    vec2 i = floor(t);
+    vec2 f = t - i;
+    vec2 wa = 2.0 - f, wb = 1.0 + f;
+    vec2 a = (i - 0.5 + 1.0 / wa) * uShadowTexel;
+    vec2 b = (i + 1.5 + f / wb) * uShadowTexel;
+    float lit = wa.x * wa.y * texture(uShadowMap, vec3(a.x, a.y, p.z)) +
+                wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, p.z)) +
+                wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, p.z)) +
+                wb.x * wb.y * texture(uShadowMap, vec3(b.x, b.y, p.z));
     // Fade out towards the edge of the shadowed area instead of stopping at a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
