@@ -37,17 +37,21 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-// One offscreen context for the whole run; nullptr when none can be made. The renderer draws at the frame's
-// size whatever the surface's, as it does into the reference program's framebuffer object.
-engine::Window* Context() {
-    static std::unique_ptr<engine::Window> window = [] {
+// An offscreen context whose surface is the frame's size, as the reference program's framebuffer object is
+// (a larger surface would be cleared whole every frame); made again when a benchmark needs another size.
+// Nullptr when none can be made.
+engine::Window* Context(int width = kWidth, int height = kHeight) {
+    static std::unique_ptr<engine::Window> window;
+    static int madeWidth = 0, madeHeight = 0;
+    if (!window || madeWidth != width || madeHeight != height) {
+        window.reset();
         engine::WindowSettings ws;
         ws.headless = true;
-        ws.width = 1280;
-        ws.height = 960;
+        ws.width = madeWidth = width;
+        ws.height = madeHeight = height;
         std::string error;
-        return engine::Window::Open(ws, error);
-    }();
+        window = engine::Window::Open(ws, error);
+    }
     return window.get();
 }
 
@@ -221,7 +225,7 @@ BENCHMARK(BM_RenderCubes1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 void BM_RenderLevel(benchmark::State& state) {
     using namespace engine;
     Log::SetEcho(false);
-    if (!Context()) {
+    if (!Context(540, 960)) {
         state.SkipWithError("no offscreen OpenGL context can be made here");
         return;
     }
