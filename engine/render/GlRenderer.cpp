@@ -107,12 +107,6 @@ void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts, const Sprite
         GlyphPass(frame.worldTextVertices, frame.worldTextBatches, cam.projection * cam.view, cam.right,
                   cam.up, cam.cullingMask);
     }
-    // The interface: screen pixels, y up, over everything.
-    gl.Disable(GL_DEPTH_TEST);
-    const Matrix4x4 ortho =
-        glm::ortho(0.0f, static_cast<float>(_width), 0.0f, static_cast<float>(_height), -1.0f, 1.0f);
-    GlyphPass(frame.uiVertices, frame.uiBatches, ortho, Vec3::Right, Vec3::Up, -1);
-    gl.BindVertexArray(0);
     if (target) {
         // Resolve the samples onto the screen, where the frame is shown and read back.
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, target);
@@ -120,6 +114,13 @@ void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts, const Sprite
         gl.BlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    // The interface: screen pixels, y up, over everything, drawn after the resolve: its texts smooth their
+    // own edges and its rectangles sit on the pixel grid, so extra samples would only cost.
+    gl.Disable(GL_DEPTH_TEST);
+    const Matrix4x4 ortho =
+        glm::ortho(0.0f, static_cast<float>(_width), 0.0f, static_cast<float>(_height), -1.0f, 1.0f);
+    GlyphPass(frame.uiVertices, frame.uiBatches, ortho, Vec3::Right, Vec3::Up, -1);
+    gl.BindVertexArray(0);
     if (const GLenum e = gl.GetError(); e != GL_NO_ERROR && !_errorLogged) {
         _errorLogged = true;
         Log::Error("[render] OpenGL reported error 0x", std::hex, e, " while drawing a frame");
