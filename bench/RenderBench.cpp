@@ -1,5 +1,5 @@
-// Drawing benchmarks on the software renderer (Mesa's llvmpipe on an offscreen context): at 1280 x 720 a whole
-// World frame with N lit, shadow-casting objects over a ground plane under a small interface (with and
+// Drawing benchmarks on the software renderer (Mesa's llvmpipe on an offscreen context): at 1280 x 720 a
+// whole World frame with N lit, shadow-casting objects over a ground plane under a small interface (with and
 // without multisampling), the reference program's scene of 1000 spinning cubes through the engine's
 // components (to hold beside ../shared/anchors/gl_frame in the same run), and a PNG capture of such a frame;
 // and one frame of the shipped level at the game's portrait size with its default settings. Times are real
@@ -194,7 +194,8 @@ void BM_RenderCubes1000(benchmark::State& state) {
         GameObject& go = GameObject::Create("cube");
         auto& m = go.AddComponent<MeshRenderer>();
         m.mesh = PrimitiveMesh::Cube;
-        m.color = Color(0.3f + 0.7f * static_cast<float>(i % 7) / 6.0f, 0.3f + 0.7f * static_cast<float>(i % 5) / 4.0f,
+        m.color = Color(0.3f + 0.7f * static_cast<float>(i % 7) / 6.0f,
+                        0.3f + 0.7f * static_cast<float>(i % 5) / 4.0f,
                         0.3f + 0.7f * static_cast<float>(i % 3) / 2.0f);
         auto& spin = go.AddComponent<Spinner>();
         spin.index = i;
@@ -217,7 +218,8 @@ void BM_RenderCubes1000(benchmark::State& state) {
                        image.rgba[i + 2] != image.rgba[2];
         state.counters["covered%"] = 100.0 * static_cast<double>(covered) / (kWidth * kHeight);
     }
-    if (const char* path = std::getenv("JOBRUNNER_BENCH_PICTURE")) RenderSystem::Current().SaveFrame(path, error);
+    if (const char* path = std::getenv("JOBRUNNER_BENCH_PICTURE"))
+        RenderSystem::Current().SaveFrame(path, error);
 }
 BENCHMARK(BM_RenderCubes1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 

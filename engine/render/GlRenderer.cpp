@@ -27,7 +27,8 @@ bool Draws(std::int32_t mask, int layer) {
     return layer >= 0 && layer < 32 && ((mask >> layer) & 1);
 }
 
-// What the renderer's name says of the machine: a rasteriser in software pays for every sample of every pixel.
+// What the renderer's name says of the machine: a rasteriser in software pays for every sample of every
+// pixel.
 bool SoftwareRasteriser(const char* name) {
     if (!name) return false;
     const std::string n(name);
@@ -56,7 +57,8 @@ std::string GlRenderer::Description() const {
         const GLubyte* s = gl.GetString(e);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
-    return str(GL_VERSION) + ", " + str(GL_RENDERER);
+    return str(GL_VERSION) + ", " + str(GL_RENDERER) + ", " + std::to_string(_samples) +
+           (_samples == 1 ? " sample" : " samples") + " per pixel";
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -71,7 +73,8 @@ bool GlRenderer::Init(std::string& error) {
     }
     if (_samples <= 0) {
         const GLubyte* name = gl.GetString(GL_RENDERER);
-        _samples = SoftwareRasteriser(reinterpret_cast<const char*>(name)) ? SoftwareSamples : HardwareSamples;
+        _samples =
+            SoftwareRasteriser(reinterpret_cast<const char*>(name)) ? SoftwareSamples : HardwareSamples;
     }
     GLint maxSamples = 1;
     gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -129,8 +132,8 @@ void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts, const Sprite
 
 int GlRenderer::ShadowMapSizeFor(float shadowDistance) {
     const float texels = std::ceil(std::max(0.0f, shadowDistance) * ShadowTexelsPerUnit / 64.0f) * 64.0f;
-    return static_cast<int>(std::clamp(texels, static_cast<float>(MinShadowMapSize),
-                                       static_cast<float>(MaxShadowMapSize)));
+    return static_cast<int>(
+        std::clamp(texels, static_cast<float>(MinShadowMapSize), static_cast<float>(MaxShadowMapSize)));
 }
 
 Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam) {
@@ -192,8 +195,8 @@ Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam
     return bias * _lightViewProj;
 }
 
-void GlRenderer::SetPassUniforms(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
-                                 bool shadows) {
+void GlRenderer::SetPassUniforms(const RenderFrame& frame, const CameraView& cam,
+                                 const Matrix4x4& shadowMatrix, bool shadows) {
     const LightSetup& light = frame.light;
     const Matrix4x4 viewProj = cam.projection * cam.view;
     const Vector3 toLight = light.present ? -Normalize(light.direction) : Vec3::Up;

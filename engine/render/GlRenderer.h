@@ -1,8 +1,8 @@
-// The OpenGL 3.3 core renderer's passes: lit meshes with a directional light and a shadow map, camera-facing world
-// texts, then the user interface (colours, texts and sprites) on top, into whatever framebuffer is current
-// (the window's or the offscreen surface's). Create it while its context is current and destroy it before the
-// context goes. What it draws with is made and kept by GlResources. Internal to engine/render apart from
-// this class.
+// The OpenGL 3.3 core renderer's passes: lit meshes with a directional light and a shadow map, camera-facing
+// world texts, then the user interface (colours, texts and sprites) on top, into whatever framebuffer is
+// current (the window's or the offscreen surface's). Create it while its context is current and destroy it
+// before the context goes. What it draws with is made and kept by GlResources. Internal to engine/render
+// apart from this class.
 #pragma once
 
 #include <memory>

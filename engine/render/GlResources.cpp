@@ -55,11 +55,12 @@ GlResources::~GlResources() {
 
 bool GlResources::Create(std::string& error) {
     _created = true;
-    static constexpr const char* Defines[LitFeature::Count] = {
-        "", "#define SHADOWS\n", "#define FOG\n", "#define SHADOWS\n#define FOG\n"};
+    static constexpr const char* Defines[LitFeature::Count] = {"", "#define SHADOWS\n", "#define FOG\n",
+                                                               "#define SHADOWS\n#define FOG\n"};
     static_assert(LitFeature::Shadows == 1 && LitFeature::Fog == 2);
     for (int f = 0; f < LitFeature::Count; ++f)
-        if (!lit[static_cast<std::size_t>(f)].Build(gl, Defines[f], gl::LitVs, gl::LitFs, error)) return false;
+        if (!lit[static_cast<std::size_t>(f)].Build(gl, Defines[f], gl::LitVs, gl::LitFs, error))
+            return false;
     if (!depth.Build(gl, "", gl::DepthVs, gl::DepthFs, error) ||
         !glyph.Build(gl, "", gl::GlyphVs, gl::GlyphFs, error))
         return false;
@@ -81,7 +82,8 @@ void GlResources::CreateMeshes() {
     gl.GenBuffers(1, &shadowInstanceVbo);
     for (int i = 0; i < PrimitiveMeshCount; ++i) {
         for (int detail = 0; detail < MeshDetailCount; ++detail) {
-            const MeshData data = BuildPrimitiveMesh(static_cast<PrimitiveMesh>(i), static_cast<MeshDetail>(detail));
+            const MeshData data =
+                BuildPrimitiveMesh(static_cast<PrimitiveMesh>(i), static_cast<MeshDetail>(detail));
             MeshBuffers& m = _meshes[static_cast<std::size_t>(i)][static_cast<std::size_t>(detail)];
             // Binding an index buffer binds it to the vertex array in use: none may be while filling it.
             gl.BindVertexArray(0);
@@ -143,7 +145,8 @@ void GlResources::PointShadowInstances(std::uint32_t first) {
     const std::size_t base = first * sizeof(Matrix4x4);
     gl.BindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo);
     for (GLuint c = 0; c < 4; ++c)
-        gl.VertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4), At(base + c * sizeof(Vector4)));
+        gl.VertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                               At(base + c * sizeof(Vector4)));
 }
 
 void GlResources::CreateGlyphBuffers() {

@@ -38,11 +38,12 @@ private:
 // How many pixels (or texels) the round part of a mesh spans in radius, to choose its detail.
 MeshDetail DetailFor(PrimitiveMesh mesh, float roundRadius) {
     return HasLowDetail(mesh) && roundRadius < InstanceBatcher::LowDetailBelow ? MeshDetail::Low
-                                                                              : MeshDetail::Full;
+                                                                               : MeshDetail::Full;
 }
 
 std::uint8_t SubKey(MeshDetail detail, bool mirrored, std::uint8_t features) {
-    return static_cast<std::uint8_t>((detail == MeshDetail::Low ? 1 : 0) | (mirrored ? 2 : 0) | features << 2);
+    return static_cast<std::uint8_t>((detail == MeshDetail::Low ? 1 : 0) | (mirrored ? 2 : 0) |
+                                     features << 2);
 }
 
 InstanceGroup GroupOf(int key, bool blended, std::uint32_t first) {
@@ -98,7 +99,8 @@ void InstanceBatcher::BuildLit(const std::vector<MeshDraw>& meshes, const LitVie
             features |= LitFeature::Shadows;
         if (glm::length(centre - view.position) + radius > view.fogStart) features |= LitFeature::Fog;
         const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
-        const int key = static_cast<int>(d.mesh) * SubKeys + SubKey(DetailFor(d.mesh, round), mirrored, features);
+        const int key =
+            static_cast<int>(d.mesh) * SubKeys + SubKey(DetailFor(d.mesh, round), mirrored, features);
         if (d.color.a < 1.0f) {
             _keys[i] = static_cast<std::uint8_t>(key | BlendedBit);
             ++blended;

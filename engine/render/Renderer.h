@@ -27,7 +27,7 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual const char* Name() const = 0;
-    // What draws, for the log ("4.5 (Core Profile) Mesa ..., llvmpipe ...").
+    // What draws, for the log ("4.5 (Core Profile) Mesa ..., llvmpipe ..., 1 sample per pixel").
     virtual std::string Description() const { return Name(); }
     // Draws the frame into the current target (the window's back buffer or the offscreen surface).
     virtual void Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) = 0;

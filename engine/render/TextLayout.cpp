@@ -129,7 +129,8 @@ TextLayoutResult LayoutText(FontAtlas& atlas, std::string_view utf8, const TextL
     return result;
 }
 
-void LayoutText(FontAtlas& atlas, std::string_view utf8, const TextLayoutSettings& st, TextLayoutResult& result) {
+void LayoutText(FontAtlas& atlas, std::string_view utf8, const TextLayoutSettings& st,
+                TextLayoutResult& result) {
     result.quads.clear();
     result.lineCount = 0;
     result.bounds = Rect();

@@ -96,9 +96,28 @@ TEST_F(GlRendererTest, AnObjectCastsItsShadowOnTheGroundAwayFromTheLight) {
         EXPECT_LT(shadowed.r, open.r - 0.3f) << c.what << ": the shadow darkens the ground";
         light.shadows = false;
         const Color without = Draw().At(static_cast<int>(far.x), static_cast<int>(far.y));
-        EXPECT_NEAR(without.r, open.r, kTolerance) << c.what << ": without shadows that spot is lit like the rest";
+        EXPECT_NEAR(without.r, open.r, kTolerance)
+            << c.what << ": without shadows that spot is lit like the rest";
         Destroy(caster.gameObject());
         Frames(1);
+    }
+}
+
+TEST_F(GlRendererTest, TheDefaultSampleCountFitsTheDeviceAndAnAskedOneIsKept) {
+    auto* current = dynamic_cast<GlRenderer*>(&RenderSystem::Current().GetRenderer());
+    ASSERT_NE(current, nullptr);
+    const bool software = current->Description().find("llvmpipe") != std::string::npos ||
+                          current->Description().find("softpipe") != std::string::npos;
+    EXPECT_EQ(current->Samples(), software ? GlRenderer::SoftwareSamples : GlRenderer::HardwareSamples)
+        << current->Description();
+    std::string error;
+    for (int asked : {1, 4}) {
+        auto renderer = GlRenderer::Create(error, asked);
+        ASSERT_NE(renderer, nullptr) << error;
+        EXPECT_EQ(renderer->Samples(), asked);
+        EXPECT_NE(renderer->Description().find(std::to_string(asked) + (asked == 1 ? " sample " : " samples ")),
+                  std::string::npos)
+            << renderer->Description();
     }
 }
 

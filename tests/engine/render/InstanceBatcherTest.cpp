@@ -49,7 +49,7 @@ TEST(InstanceBatcherTest, GroupsShareMeshWindingAndTransparencyAndKeepTheFramesO
         Draw(PrimitiveMesh::Cube, {-2, 0, 5}, 1, {-1, 1, 1}),  // 3: mirrored cube
         Draw(PrimitiveMesh::Sphere, {0, 1, 8}, 0.5f),          // 4, 5: see-through spheres
         Draw(PrimitiveMesh::Sphere, {0, 2, 8}, 0.5f),
-        Draw(PrimitiveMesh::Cube, {0, 3, 8}, 0.5f),   // 6: a see-through cube between them
+        Draw(PrimitiveMesh::Cube, {0, 3, 8}, 0.5f),    // 6: a see-through cube between them
         Draw(PrimitiveMesh::Sphere, {0, 4, 8}, 0.5f),  // 7
     };
     InstanceBatcher b;
@@ -86,12 +86,12 @@ TEST(InstanceBatcherTest, GroupsShareMeshWindingAndTransparencyAndKeepTheFramesO
 
 TEST(InstanceBatcherTest, LeavesOutWhatTheCameraCannotSee) {
     std::vector<MeshDraw> frame = {
-        Draw(PrimitiveMesh::Cube, {0, 0, 5}),       // in view
-        Draw(PrimitiveMesh::Cube, {0, 0, -5}),      // behind the camera
-        Draw(PrimitiveMesh::Cube, {0, 0, 150}),     // beyond the far plane
-        Draw(PrimitiveMesh::Cube, {60, 0, 5}),      // far off to the side
-        Draw(PrimitiveMesh::Cube, {3.2f, 0, 5}),    // its corner reaches into the view
-        Draw(PrimitiveMesh::Cube, {0, 0, 6}),       // on a layer the camera leaves out
+        Draw(PrimitiveMesh::Cube, {0, 0, 5}),     // in view
+        Draw(PrimitiveMesh::Cube, {0, 0, -5}),    // behind the camera
+        Draw(PrimitiveMesh::Cube, {0, 0, 150}),   // beyond the far plane
+        Draw(PrimitiveMesh::Cube, {60, 0, 5}),    // far off to the side
+        Draw(PrimitiveMesh::Cube, {3.2f, 0, 5}),  // its corner reaches into the view
+        Draw(PrimitiveMesh::Cube, {0, 0, 6}),     // on a layer the camera leaves out
     };
     frame[5].layer = 4;
     LitView view = View();
@@ -119,7 +119,12 @@ TEST(InstanceBatcherTest, ChoosesTheLeanVariantsWhereNothingNeedsTheirFeatures) 
         {"outside the shadow map", {0, 0, 30}, 5, true, true, 0},
         {"just short of the fog", {0, 0, 59}, 5, false, true, 0},
         {"reaching into the fog", {0, 0, 59.5f}, 5, false, true, LitFeature::Fog},
-        {"in fog and shadow map alike", {0, 0, 59.5f}, 59.5f, true, true, LitFeature::Fog | LitFeature::Shadows},
+        {"in fog and shadow map alike",
+         {0, 0, 59.5f},
+         59.5f,
+         true,
+         true,
+         LitFeature::Fog | LitFeature::Shadows},
     };
     for (const Case& c : cases) {
         std::vector<MeshDraw> frame = {Draw(PrimitiveMesh::Cube, c.at)};
@@ -136,10 +141,10 @@ TEST(InstanceBatcherTest, ChoosesTheLeanVariantsWhereNothingNeedsTheirFeatures) 
 
 TEST(InstanceBatcherTest, RoundMeshesSmallOnTheScreenTakeTheLowDetail) {
     const std::vector<MeshDraw> frame = {
-        Draw(PrimitiveMesh::Sphere, {0, 0, 3}),    // 83 pixels in radius
-        Draw(PrimitiveMesh::Sphere, {0, 0, 80}),   // 3 pixels
+        Draw(PrimitiveMesh::Sphere, {0, 0, 3}),   // 83 pixels in radius
+        Draw(PrimitiveMesh::Sphere, {0, 0, 80}),  // 3 pixels
         Draw(PrimitiveMesh::Cylinder, {0, 0, 80}),
-        Draw(PrimitiveMesh::Cube, {0, 0, 80}),     // a cube has one detail
+        Draw(PrimitiveMesh::Cube, {0, 0, 80}),                     // a cube has one detail
         Draw(PrimitiveMesh::Sphere, {0, 0, 80}, 1, {20, 20, 20}),  // large, however far
     };
     InstanceBatcher b;
@@ -161,12 +166,12 @@ TEST(InstanceBatcherTest, RoundMeshesSmallOnTheScreenTakeTheLowDetail) {
 
 TEST(InstanceBatcherTest, ShadowCastersAreOpaqueCastersWhoseShadowCanFallWithinTheShadowDistance) {
     std::vector<MeshDraw> frame = {
-        Draw(PrimitiveMesh::Cube, {0, 0, 5}),          // casts
-        Draw(PrimitiveMesh::Cube, {1, 0, 5}),          // does not cast
-        Draw(PrimitiveMesh::Cube, {2, 0, 5}, 0.5f),    // see-through
-        Draw(PrimitiveMesh::Cube, {0, 0, 40}),         // outside the map's volume
-        Draw(PrimitiveMesh::Sphere, {-2, 0, 5}),       // casts, another mesh
-        Draw(PrimitiveMesh::Cube, {4.5f, 0, 9.5f}),    // in the map, but farther than the shadow distance
+        Draw(PrimitiveMesh::Cube, {0, 0, 5}),        // casts
+        Draw(PrimitiveMesh::Cube, {1, 0, 5}),        // does not cast
+        Draw(PrimitiveMesh::Cube, {2, 0, 5}, 0.5f),  // see-through
+        Draw(PrimitiveMesh::Cube, {0, 0, 40}),       // outside the map's volume
+        Draw(PrimitiveMesh::Sphere, {-2, 0, 5}),     // casts, another mesh
+        Draw(PrimitiveMesh::Cube, {4.5f, 0, 9.5f}),  // in the map, but farther than the shadow distance
     };
     frame[1].castShadows = false;
     ShadowView view;
@@ -193,7 +198,8 @@ TEST(InstanceBatcherTest, ShadowCastersAreOpaqueCastersWhoseShadowCanFallWithinT
 TEST(InstanceBatcherTest, BuffersAreReusedFromFrameToFrame) {
     std::vector<MeshDraw> frame;
     for (int i = 0; i < 50; ++i)
-        frame.push_back(Draw(static_cast<PrimitiveMesh>(i % 3), {static_cast<float>(i % 5), 0, 5.0f + i * 0.1f}));
+        frame.push_back(
+            Draw(static_cast<PrimitiveMesh>(i % 3), {static_cast<float>(i % 5), 0, 5.0f + i * 0.1f}));
     InstanceBatcher b;
     b.BuildLit(frame, View());
     const LitInstance* data = b.LitInstances().data();

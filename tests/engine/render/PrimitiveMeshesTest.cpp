@@ -21,10 +21,14 @@ struct MeshCase {
 };
 
 const MeshCase kMeshes[] = {
-    {PrimitiveMesh::Cube, MeshDetail::Full, true, 12},      {PrimitiveMesh::Sphere, MeshDetail::Full, true, 300},
-    {PrimitiveMesh::Sphere, MeshDetail::Low, true, 80},     {PrimitiveMesh::Capsule, MeshDetail::Full, true, 300},
-    {PrimitiveMesh::Capsule, MeshDetail::Low, true, 80},    {PrimitiveMesh::Cylinder, MeshDetail::Full, true, 80},
-    {PrimitiveMesh::Cylinder, MeshDetail::Low, true, 40},   {PrimitiveMesh::Plane, MeshDetail::Full, false, 2},
+    {PrimitiveMesh::Cube, MeshDetail::Full, true, 12},
+    {PrimitiveMesh::Sphere, MeshDetail::Full, true, 300},
+    {PrimitiveMesh::Sphere, MeshDetail::Low, true, 80},
+    {PrimitiveMesh::Capsule, MeshDetail::Full, true, 300},
+    {PrimitiveMesh::Capsule, MeshDetail::Low, true, 80},
+    {PrimitiveMesh::Cylinder, MeshDetail::Full, true, 80},
+    {PrimitiveMesh::Cylinder, MeshDetail::Low, true, 40},
+    {PrimitiveMesh::Plane, MeshDetail::Full, false, 2},
     {PrimitiveMesh::Quad, MeshDetail::Full, false, 2},
 };
 
@@ -51,14 +55,16 @@ TEST(PrimitiveMeshesTest, SolidsAreClosedWithOutwardFacesAndNoEmptyTriangles) {
             const MeshVertex* v[3];
             for (int k = 0; k < 3; ++k)
                 v[k] = &m.vertices.at(m.indices[t * 3 + static_cast<std::size_t>(k)]);
-            const Vector3 cross = glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
+            const Vector3 cross =
+                glm::cross(v[1]->position - v[0]->position, v[2]->position - v[0]->position);
             ASSERT_GT(glm::length(cross), 1e-6f) << name << " triangle " << t << " has no area";
             const Vector3 centroid = (v[0]->position + v[1]->position + v[2]->position) / 3.0f;
             // Every built-in solid is convex around its origin; the flat meshes face along their normal.
             const Vector3 outward = c.solid ? centroid : v[0]->normal;
             EXPECT_GT(glm::dot(cross, outward), 0.0f) << name << " triangle " << t << " faces inwards";
             for (int k = 0; k < 3; ++k)
-                EXPECT_GT(glm::dot(v[k]->normal, cross), 0.0f) << name << " triangle " << t << " normal " << k;
+                EXPECT_GT(glm::dot(v[k]->normal, cross), 0.0f)
+                    << name << " triangle " << t << " normal " << k;
             for (int k = 0; k < 3; ++k)
                 ++edges[{Key(v[k]->position), Key(v[(k + 1) % 3]->position)}];
         }

@@ -83,8 +83,8 @@ protected:
         MakeLight({50, -30, 0});
         MakeMesh(PrimitiveMesh::Plane, {0, 0, 5}, Color::White()).castShadows = false;
         for (int i = 0; i < 12; ++i)
-            MakeMesh(static_cast<PrimitiveMesh>(i % PrimitiveMeshCount), {static_cast<float>(i % 4) - 1.5f, 0.5f,
-                                                                         static_cast<float>(i / 4) * 2.0f},
+            MakeMesh(static_cast<PrimitiveMesh>(i % PrimitiveMeshCount),
+                     {static_cast<float>(i % 4) - 1.5f, 0.5f, static_cast<float>(i / 4) * 2.0f},
                      Color(0.2f + 0.05f * static_cast<float>(i), 0.6f, 0.4f, i % 5 == 0 ? 0.5f : 1.0f),
                      {i == 3 ? -1.0f : 1.0f, 1, 1});
         GameObject& label = GameObject::Create("label");
