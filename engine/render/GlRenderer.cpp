@@ -195,6 +195,11 @@ Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam
     return bias * _lightViewProj;
 }
 
+float GlRenderer::NormalOffset(float shadowDistance) const {
+    // A texel and a half of the map along the normal keeps a surface from shadowing itself.
+    return 1.5f * shadowDistance / static_cast<float>(_res.ShadowMapSize());
+}
+
 void GlRenderer::SetPassUniforms(const RenderFrame& frame, const CameraView& cam,
                                  const Matrix4x4& shadowMatrix, bool shadows) {
     const LightSetup& light = frame.light;
@@ -202,7 +207,6 @@ void GlRenderer::SetPassUniforms(const RenderFrame& frame, const CameraView& cam
     const Vector3 toLight = light.present ? -Normalize(light.direction) : Vec3::Up;
     const float k = light.present ? light.intensity : 0.0f;
     const int size = _res.ShadowMapSize();
-    const float mapTexelWorld = light.shadowDistance / static_cast<float>(size);
     // Fog over the last part of the camera's range, so that what reaches the far plane fades rather than
     // pops.
     const float farClip = cam.farClip > cam.nearClip ? cam.farClip : 1000.0f;
@@ -216,7 +220,7 @@ void GlRenderer::SetPassUniforms(const RenderFrame& frame, const CameraView& cam
         gl.Uniform3f(u.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
         gl.Uniform1f(u.shadowStrength, light.shadowStrength);
         gl.Uniform1f(u.shadowTexel, 1.0f / static_cast<float>(size));
-        gl.Uniform1f(u.normalOffset, shadows ? mapTexelWorld * 1.5f : 0.0f);
+        gl.Uniform1f(u.normalOffset, shadows ? NormalOffset(light.shadowDistance) : 0.0f);
         gl.Uniform3f(u.cameraPosition, cam.position.x, cam.position.y, cam.position.z);
         gl.Uniform3f(u.fogColor, cam.background.r, cam.background.g, cam.background.b);
         gl.Uniform2f(u.fogRange, farClip * FogStart, farClip);
@@ -236,6 +240,7 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
     lv.fogStart = farClip * FogStart;
     lv.shadows = shadows;
     lv.lightViewProj = _lightViewProj;
+    lv.shadowReach = NormalOffset(frame.light.shadowDistance);
     _batcher.BuildLit(frame.meshes, lv);
     if (_batcher.LitGroups().empty()) return;
 

@@ -57,6 +57,7 @@ private:
     Matrix4x4 ShadowPass(const RenderFrame& frame, const CameraView& cam);
     void MeshPass(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                   bool shadows);
+    float NormalOffset(float shadowDistance) const;
     void SetPassUniforms(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                          bool shadows);
     void GlyphPass(const std::vector<GlyphVertex>& vertices, const std::vector<GlyphBatch>& batches,

@@ -46,10 +46,13 @@ std::uint8_t SubKey(MeshDetail detail, bool mirrored, std::uint8_t features) {
                                      features << 2);
 }
 
+// A bucket's key is the mesh times the sub-keys, plus its sub-key.
+constexpr int SubKeys = InstanceBatcher::SubKeys;
+
 InstanceGroup GroupOf(int key, bool blended, std::uint32_t first) {
     InstanceGroup g;
-    g.mesh = static_cast<PrimitiveMesh>(key / 16);
-    const int sub = key % 16;
+    g.mesh = static_cast<PrimitiveMesh>(key / SubKeys);
+    const int sub = key % SubKeys;
     g.detail = (sub & 1) ? MeshDetail::Low : MeshDetail::Full;
     g.mirrored = (sub & 2) != 0;
     g.features = static_cast<std::uint8_t>(sub >> 2);
@@ -95,7 +98,8 @@ void InstanceBatcher::BuildLit(const std::vector<MeshDraw>& meshes, const LitVie
         const float depth = glm::dot(centre - view.position, view.forward);
         const float round = depth > radius ? 0.5f * scale * view.pixelsPerUnit / depth : 1e30f;
         std::uint8_t features = 0;
-        if (view.shadows && d.receiveShadows && light.Touches(centre, radius * 1.01f + 0.05f))
+        if (view.shadows && d.receiveShadows &&
+            light.Touches(centre, radius * 1.001f + view.shadowReach + 1e-3f))
             features |= LitFeature::Shadows;
         if (glm::length(centre - view.position) + radius > view.fogStart) features |= LitFeature::Fog;
         const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;

@@ -50,6 +50,7 @@ struct LitView {
     float fogStart = 1e30f;         // distance from the camera where the fog begins
     bool shadows = false;
     Matrix4x4 lightViewProj{1.0f};  // the volume the shadow map covers, when there are shadows
+    float shadowReach = 0.0f;       // how far from the surface the shadow lookup is made (its normal offset)
 };
 
 // The shadow map's pass for one camera.
@@ -83,11 +84,13 @@ public:
     // Radius of a sphere around the mesh's origin that holds the whole mesh, at unit scale.
     static float BoundingRadius(PrimitiveMesh mesh);
 
+    // Instances are sorted into buckets by mesh and, within a mesh, by detail, winding and two feature bits.
+    static constexpr int SubKeys = 16;
+    static constexpr int LitKeys = PrimitiveMeshCount * SubKeys;
+
 private:
     static constexpr std::uint8_t Culled = 0xFF;
     static constexpr std::uint8_t BlendedBit = 0x80;
-    static constexpr int SubKeys = 16;  // detail, winding and two feature bits
-    static constexpr int LitKeys = PrimitiveMeshCount * SubKeys;
 
     std::vector<std::uint8_t> _keys;  // per frame mesh: its bucket, or Culled
     std::array<std::uint32_t, LitKeys> _counts{};
