@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     run.seconds = options->seconds;
     run.screenshotsDir = options->screenshotsDir;
     run.everySeconds = options->everySeconds;
-    run.samples = engine::Settings::GetInt("render.samples", 4, 1, 64);
+    run.samples = engine::Settings::GetInt("render.samples", 0, 0, 64);
 #ifndef NDEBUG
     run.frameTimeReadout = true;  // debug builds only: release pictures stay clean
 #endif
