@@ -1,7 +1,10 @@
 #include "game/gameplay/JobTool.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/Tween.h"
 #include "game/gameplay/PlayerModel.h"
 
 namespace Pelorin {
@@ -37,6 +40,31 @@ void JobTool::DoUpgrade() {
 void JobTool::SetActiveObj(bool active) {
     gameObject().SetActive(active);
     if (subTool) subTool->SetActive(active);
+}
+
+void JobTool::DoTask(engine::Transform& target, std::string_view status) {
+    switch (jobToolType) {
+        case JobType::Chef: {
+            engine::GameObject& copy = engine::Instantiate(gameObject(), &target);
+            copy.transform().SetRotation(engine::Quat::Identity);
+            engine::Ref<JobTool> dish = copy.GetComponent<JobTool>();
+            engine::Tween::Move(copy.transform(), target.Position(), ServeTime, false)
+                .OnComplete([dish, trigger = std::string(status)] {
+                    if (!dish) return;
+                    if (engine::Animator* animator = dish->ToolAnimator()) {
+                        animator->SetEnabled(true);
+                        animator->SetTrigger(trigger);
+                    }
+                });
+            break;
+        }
+        case JobType::Doctor:
+            if (_animator) _animator->SetTrigger(status);
+            engine::Log::Info(InjectLogLine);
+            break;
+        default:
+            break;
+    }
 }
 
 void JobTool::ShareScale() {

@@ -1,0 +1,22 @@
+#include "game/gameplay/ShatterOnTouch.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "game/gameplay/ObjectShatter.h"
+#include "game/gameplay/PlayerModel.h"
+
+namespace Pelorin {
+
+void ShatterOnTouch::OnTriggerEnter(engine::Collider& other) {
+    if (!other.GetComponent<PlayerModel>()) return;
+    ObjectShatter* target = GetComponent<ObjectShatter>();
+    if (!target) {
+        engine::Log::Warning("[gameplay] ShatterOnTouch on '", gameObject().Path(),
+                             "': no ObjectShatter on its object to break");
+        return;
+    }
+    target->ActiveShatterObj(other.transform());
+}
+
+}  // namespace Pelorin

@@ -1,0 +1,22 @@
+#include "game/gameplay/WorkerTask.h"
+
+#include "game/gameplay/PlayerModel.h"
+
+namespace Pelorin {
+
+TaskJob::Outcome WorkerTask::Judge(JobType, JobType tool) const {
+    return tool == JobType::Worker ? Outcome::Success : Outcome::Refused;
+}
+
+void WorkerTask::OnTriggerEnter(engine::Collider& other) {
+    PlayerModel* player = CharacterOf(other);
+    if (!player) return;
+    DisableOwnCollider();
+    const Outcome outcome = Judge(player->CurrentJob(), player->CurrentJobTool());
+    Report(*player, outcome);
+    if (outcome == Outcome::Refused) return;
+    DoTask(*player);
+    RemoveLater();
+}
+
+}  // namespace Pelorin
