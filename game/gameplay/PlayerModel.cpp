@@ -1,5 +1,8 @@
 #include "game/gameplay/PlayerModel.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
@@ -77,11 +80,16 @@ struct PlayerSequences {
         engine::Transform& root = self->player->transform();
         const GameSettingData& setting = GameSettingData::Instance();
         const engine::Vector3 p = root.Position();
+        // Tweens run after the frame's sequences, so this sequence sees the landing one frame late; the
+        // pause is counted from the landing itself.
+        auto landedAt = std::make_shared<double>(-1.0);
         const engine::Tween jump = engine::Tween::Jump(root, {p.x, p.y, p.z - setting.rangeGetHit},
                                                        self->jumpPower, 1, self->getHitAnimTime, false)
-                                       .SetEase(engine::Ease::Linear);
+                                       .SetEase(engine::Ease::Linear)
+                                       .OnComplete([landedAt] { *landedAt = engine::Time::GameTime(); });
         co_await engine::WaitForTween(jump);
-        co_await engine::WaitForSeconds{PlayerModel::RestartPause};
+        const double late = *landedAt >= 0.0 ? engine::Time::GameTime() - *landedAt : 0.0;
+        co_await engine::WaitForSeconds{std::max(0.0f, PlayerModel::RestartPause - static_cast<float>(late))};
         if (!self) co_return;
         if (engine::TrackFollower* follower = FollowerOf(*self)) {
             follower->SetRangeStart(percentRestart);
@@ -100,12 +108,14 @@ struct PlayerSequences {
         if (!self || !boxer) co_return;
         const engine::Vector3 b = boxer->transform().Position();
         Trigger(boxer->Animator(), Boxer::GetHitTrigger);
+        // The last step comes with the landing: tweens run after the frame's sequences, so a step after the
+        // wait would come one frame late. The jump's target is the boxer, the host, so it ends with it.
         const engine::Tween jump =
             engine::Tween::Jump(boxer->transform(), {b.x, b.y, b.z + GameSettingData::Instance().rangeGetHit},
                                 self->jumpPower, 1, self->getHitAnimTime * 0.5f, false)
-                .SetEase(engine::Ease::Linear);
+                .SetEase(engine::Ease::Linear)
+                .OnComplete([] { SetJoystick(false); });
         co_await engine::WaitForTween(jump);
-        SetJoystick(false);
     }
 };
 
