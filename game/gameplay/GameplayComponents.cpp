@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "game/gameplay/ArtistTask.h"
+#include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/Boxer.h"
 #include "game/gameplay/ChefTask.h"
 #include "game/gameplay/DoctorTask.h"
@@ -38,6 +39,7 @@ void RegisterGameplayComponents() {
     ComponentRegistry::Register<WorkerTask>("Pelorin.WorkerTask");
     ComponentRegistry::Register<Boxer>("Pelorin.Boxer");
     ComponentRegistry::Register<ShatterOnTouch>("Pelorin.ShatterOnTouch");
+    ComponentRegistry::Register<AutoPlayer>("Pelorin.AutoPlayer");
 }
 
 }  // namespace Pelorin

@@ -10,10 +10,11 @@ namespace Pelorin {
 
 void ShatterOnTouch::OnTriggerEnter(engine::Collider& other) {
     if (!other.GetComponent<PlayerModel>()) return;
-    ObjectShatter* target = GetComponent<ObjectShatter>();
+    if (auto* trigger = GetComponent<engine::Collider>()) trigger->SetEnabled(false);
+    ObjectShatter* target = GetComponentInChildren<ObjectShatter>();
     if (!target) {
         engine::Log::Warning("[gameplay] ShatterOnTouch on '", gameObject().Path(),
-                             "': no ObjectShatter on its object to break");
+                             "': no ObjectShatter on its object or below it to break");
         return;
     }
     target->ActiveShatterObj(other.transform());

@@ -1,6 +1,6 @@
-// Breaks the object it sits on when the character runs into it: the level's way of setting off an
-// ObjectShatter (on the same object, with the trigger collider that goes off when it breaks), with the
-// character as the one that broke it.
+// Breaks an object when the character runs into it: the level's way of setting off an ObjectShatter (on
+// this object or below it), with the character as the one that broke it. Its trigger collider, on this
+// object, goes off then, so the object breaks once.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -54,14 +54,20 @@ void TaskJob::DisableOwnCollider() {
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
 }
 
+engine::Signal<const TaskJob&, TaskJob::Outcome>& TaskJob::Contacts() {
+    static engine::Signal<const TaskJob&, Outcome> contacts;
+    return contacts;
+}
+
 void TaskJob::Report(const PlayerModel& player, Outcome outcome) const {
-    if (!engine::Trace::On()) return;
-    engine::Trace::Event("station")
-        .Object("object", gameObject())
-        .Str("kind", Kind())
-        .Str("job", JobName(player.CurrentJob()))
-        .Str("tool", JobName(player.CurrentJobTool()))
-        .Str("outcome", OutcomeName(outcome));
+    if (engine::Trace::On())
+        engine::Trace::Event("station")
+            .Object("object", gameObject())
+            .Str("kind", Kind())
+            .Str("job", JobName(player.CurrentJob()))
+            .Str("tool", JobName(player.CurrentJobTool()))
+            .Str("outcome", OutcomeName(outcome));
+    Contacts().Invoke(*this, outcome);
 }
 
 void TaskJob::RemoveLater() {

@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Signal.h"
 #include "game/gameplay/JobType.h"
 
 namespace engine {
@@ -45,6 +46,11 @@ public:
     // "Artist", "Chef", "Doctor", "Worker" or "Boxer": the station's kind in the trace.
     virtual std::string_view Kind() const { return "Task"; }
 
+    // Raised at every contact of the character with a station or boxer, with what it comes to, right after
+    // the `station` trace line: for whatever follows the play (the autoplay, sounds). Bind listeners to an
+    // owner.
+    static engine::Signal<const TaskJob&, Outcome>& Contacts();
+
     // Starts the character's task on this station (it ends with the station) and turns the character
     // toward the station over the tuning record's startTaskRotateTime.
     void DoTask(PlayerModel& player);
@@ -62,7 +68,7 @@ protected:
     static PlayerModel* CharacterOf(engine::Collider& other);
     // The station reacts once: its own collider goes off at the contact, whatever follows.
     void DisableOwnCollider();
-    // The `station` trace line of a contact.
+    // The `station` trace line of a contact, and the Contacts signal.
     void Report(const PlayerModel& player, Outcome outcome) const;
     // Removes the station's object RemoveDelay seconds of game time from now.
     void RemoveLater();
