@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     run.seconds = options->seconds;
     run.screenshotsDir = options->screenshotsDir;
     run.everySeconds = options->everySeconds;
-    run.samples = engine::Settings::GetInt("render.samples", 4);
+    run.samples = engine::Settings::GetInt("render.samples", 0);
 #ifndef NDEBUG
     run.frameTimeReadout = true;  // debug builds only: release pictures stay clean
 #endif
@@ -107,6 +108,11 @@ int main(int argc, char** argv) {
             return Fail(opened.Error());
     engine::GameLoop loop(world);
     if (!loop.Open(run, error)) return Fail(error);
+    // Sound in a window; headless runs keep the silent device, which keeps the same time. audio.output=silent
+    // silences a window too.
+    if (!loop.Headless() && engine::Settings::Get("audio.output", "speakers") != "silent")
+        if (engine::Status speakers = engine::AudioDevice::UseSpeakers(); !speakers)
+            engine::Log::Warning("[audio] ", speakers.Error(), "; the game plays silently");
 
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
     Pelorin::ActivateDevTools(engine::Settings::GetInt("dev.devtools", 0) == 1);

@@ -7,6 +7,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/track/TrackComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/audio/SoundComponents.h"
 #include "game/data/Preference.h"
 #include "game/data/Profile.h"
 #include "game/devtools/DevTools.h"
@@ -24,6 +25,8 @@
 #include "game/scenes/SampleScene.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/SceneShield.h"
+#include "game/scenes/TrackSampleScene.h"
+#include "game/services/ServiceComponents.h"
 
 namespace Pelorin {
 
@@ -46,6 +49,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PopupPoppingAnimation>("Pelorin.PopupPoppingAnimation");
     ComponentRegistry::Register<SampleScene>("Pelorin.SampleScene");
     ComponentRegistry::Register<SamplePopup>("Pelorin.SamplePopup");
+    ComponentRegistry::Register<TrackSampleScene>("Pelorin.TrackSampleScene");
     ComponentRegistry::Register<Profile>("Pelorin.Profile");
     ComponentRegistry::Register<Preference>("Pelorin.Preference");
     ComponentRegistry::Register<SceneShield>("Pelorin.SceneShield");
@@ -55,6 +59,8 @@ void RegisterGameComponents() {
     RegisterGameplayComponents();
     RegisterDevToolsComponents();
     RegisterPhysicsEffectComponents();
+    RegisterSoundComponents();
+    RegisterServiceComponents();
 }
 
 }  // namespace Pelorin

@@ -35,7 +35,8 @@ void Joint::VisitFields(FieldVisitor& v) {
     if (own && connectedBody.Get() == own)
         v.Invalid("connectedBody", "the body of another object (a joint links two bodies)");
     if (!Finite(anchor)) v.Invalid("anchor", "three finite numbers");
-    if (!Finite(axis) || glm::dot(axis, axis) < 1e-12f) v.Invalid("axis", "a finite direction that is not zero");
+    if (!Finite(axis) || glm::dot(axis, axis) < 1e-12f)
+        v.Invalid("axis", "a finite direction that is not zero");
 }
 
 void Joint::OnEnable() {

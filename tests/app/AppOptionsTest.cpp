@@ -7,10 +7,10 @@ using app::ParseOptions;
 
 TEST(AppOptions, GoodCommandLinesSetTheirOptions) {
     std::string error;
-    const auto o =
-        ParseOptions({"--headless", "--seconds", "2.5", "--screenshots", "shots", "--every", "0.25",
-                      "--data-dir", "d", "--assets", "a", "--set", "k=v", "--set", "x=1=2", "--trace", "t.jsonl"},
-                     error);
+    const auto o = ParseOptions(
+        {"--headless", "--seconds", "2.5", "--screenshots", "shots", "--every", "0.25", "--data-dir", "d",
+         "--assets", "a", "--set", "k=v", "--set", "x=1=2", "--trace", "t.jsonl"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->seconds, 2.5);
