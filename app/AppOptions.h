@@ -21,7 +21,8 @@ struct AppOptions {
     std::string assetsDir;              // empty: the assets the build was made with
     std::string traceFile;              // the play trace goes here (JSON lines); empty: no trace
     bool noRender = false;              // run undrawn, without any window or surface (so no screenshots)
-    std::optional<std::string> autoplay;  // the autoplay's policy ("" for the default), when it plays
+    // The autoplay's policy ("" for the default) when the game plays itself.
+    std::optional<std::string> autoplay;
     std::vector<std::string> settings;  // "key=value", applied after settings.conf
     std::vector<std::string> command;   // a subcommand and its arguments ("save", "show", ...)
     bool help = false;

@@ -45,8 +45,8 @@ struct Search {
             Finish(value + AutoPlanner::NoEncounterScore, nullptr, TaskJob::Outcome::Refused);
             return;
         }
-        const float reach = runner.sideSpeed * AutoPlanner::SpeedMargin *
-                            std::max(0.0f, zStart[r] - fromZ) / std::max(runner.forwardSpeed, 0.1f);
+        const float reach = runner.sideSpeed * AutoPlanner::SpeedMargin * std::max(0.0f, zStart[r] - fromZ) /
+                            std::max(runner.forwardSpeed, 0.1f);
         for (float x : road.positions) {
             if (std::fabs(x - fromX) > reach + 1e-4f) continue;
             State next = state;

@@ -43,9 +43,9 @@ bool Bounds(const engine::Collider& collider, engine::Vector3& lo, engine::Vecto
     lo = engine::Vector3(1e30f);
     hi = engine::Vector3(-1e30f);
     for (int corner = 0; corner < 8; ++corner) {
-        const engine::Vector3 local = collider.center + engine::Vector3{corner & 1 ? half.x : -half.x,
-                                                                        corner & 2 ? half.y : -half.y,
-                                                                        corner & 4 ? half.z : -half.z};
+        const engine::Vector3 local =
+            collider.center + engine::Vector3{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                              corner & 4 ? half.z : -half.z};
         const engine::Vector3 p = t.TransformPoint(local);
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
@@ -102,16 +102,16 @@ void AutoPlayer::SetPolicy(const AutoplayPolicy& policy) {
 }
 
 void AutoPlayer::Awake() {
-    TaskJob::Contacts().AddListener(*this, [this](const TaskJob& station, Outcome outcome) {
-        OnContact(station, outcome);
-    });
+    TaskJob::Contacts().AddListener(
+        *this, [this](const TaskJob& station, Outcome outcome) { OnContact(station, outcome); });
 }
 
 void AutoPlayer::OnContact(const TaskJob& station, Outcome outcome) {
     _seen.push_back({std::string(station.Kind()), outcome});
     _replan = true;
     if (dynamic_cast<const Boxer*>(&station)) {
-        if (std::none_of(_metBoxers.begin(), _metBoxers.end(), [&](const auto& b) { return b.Get() == &station; }))
+        if (std::none_of(_metBoxers.begin(), _metBoxers.end(),
+                         [&](const auto& b) { return b.Get() == &station; }))
             _metBoxers.emplace_back(const_cast<TaskJob*>(&station));
         return;
     }
@@ -190,7 +190,8 @@ AutoPlanner::Road AutoPlayer::ReadRoad() {
         }
     }
     for (ShatterOnTouch* crate : engine::FindObjectsOfType<ShatterOnTouch>())
-        if (const engine::Collider* trigger = TriggerOf(*crate)) road.things.push_back(Make(Thing::Kind::Crate, *trigger));
+        if (const engine::Collider* trigger = TriggerOf(*crate))
+            road.things.push_back(Make(Thing::Kind::Crate, *trigger));
     // The lanes are where the gates stand; the gaps between them let the character pass pickups by.
     std::sort(lanes.begin(), lanes.end());
     lanes.erase(std::unique(lanes.begin(), lanes.end()), lanes.end());
@@ -209,7 +210,8 @@ void AutoPlayer::Replan(const PlayerModel& model) {
     runner.z = model.transform().Position().z;
     if (const auto* capsule = model.GetComponent<engine::CapsuleCollider>())
         runner.radius = capsule->radius * model.transform().LossyScale().x;
-    if (model.player && model.player->SplineFollower()) runner.forwardSpeed = model.player->SplineFollower()->speed;
+    if (model.player && model.player->SplineFollower())
+        runner.forwardSpeed = model.player->SplineFollower()->speed;
     runner.sideSpeed = model.moveSpeed;
     runner.job = model.CurrentJob();
     runner.tool = model.CurrentJobTool();
@@ -217,10 +219,12 @@ void AutoPlayer::Replan(const PlayerModel& model) {
     // Stations of each kind beyond the first row of stations ahead.
     float firstRow = 1e30f;
     for (const Thing& t : road.things)
-        if (t.kind == Thing::Kind::Station && t.zMin > runner.z + runner.radius) firstRow = std::min(firstRow, t.zMin);
+        if (t.kind == Thing::Kind::Station && t.zMin > runner.z + runner.radius)
+            firstRow = std::min(firstRow, t.zMin);
     _stationsLater.clear();
     for (const Thing& t : road.things)
-        if (t.kind == Thing::Kind::Station && t.zMin > firstRow + 2.0f) ++_stationsLater[std::string(t.station->Kind())];
+        if (t.kind == Thing::Kind::Station && t.zMin > firstRow + 2.0f)
+            ++_stationsLater[std::string(t.station->Kind())];
     _plan = AutoPlanner::Make(road, runner, [this](const TaskJob& s, Outcome o) { return Score(s, o); });
     if (_plan.station && (_plan.station != _tracedStation || _plan.outcome != _tracedOutcome)) {
         _tracedStation = _plan.station;

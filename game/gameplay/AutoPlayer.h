@@ -29,10 +29,10 @@ class PlayerModel;
 
 class AutoPlayer : public engine::Component {
 public:
-    static constexpr int Finger = 7;           // the touch the bot steers with
-    static constexpr float Gain = 4.0f;        // full deflection from this far off, in world units: 1 / Gain
-    static constexpr float Settled = 0.02f;    // close enough to its aim to let the stick rest
-    static constexpr int RetouchFrames = 3;    // a touch the joystick has not taken by then is lifted
+    static constexpr int Finger = 7;         // the touch the bot steers with
+    static constexpr float Gain = 4.0f;      // full deflection from this far off, in world units: 1 / Gain
+    static constexpr float Settled = 0.02f;  // close enough to its aim to let the stick rest
+    static constexpr int RetouchFrames = 3;  // a touch the joystick has not taken by then is lifted
 
     // What the bot aims for at the next station.
     enum class Goal { Success, Failure, Refusal };

@@ -26,9 +26,10 @@ engine::Result<AutoplayPolicy> AutoplayPolicy::Parse(std::string_view text) {
             }
         }
     }
-    return engine::Status::Failure("the autoplay policy is mix, best, random or random:SEED (a whole number "
-                                   "from 0 to 4294967295), not '" +
-                                   std::string(text) + "'");
+    return engine::Status::Failure(
+        "the autoplay policy is mix, best, random or random:SEED (a whole number "
+        "from 0 to 4294967295), not '" +
+        std::string(text) + "'");
 }
 
 std::string AutoplayPolicy::Name() const {

@@ -48,8 +48,9 @@ void DoctorTask::Failure(const PlayerModel& player) {
     if (patientAnimator) patientAnimator->SetEnabled(false);
     const engine::Vector3 from = player.transform().Position();
     // Each item flies away from the character along its own line.
-    ThrowItems([from](const engine::Rigidbody& item) { return GetDirection(item.transform().Position(), from); },
-               {0.0f, 0.0f, -180.0f});
+    ThrowItems(
+        [from](const engine::Rigidbody& item) { return GetDirection(item.transform().Position(), from); },
+        {0.0f, 0.0f, -180.0f});
     Ragdoll* patient = patientRagdoll.Get();
     if (!patient) {
         Warn("the patient's ragdoll is gone (field 'patientRagdoll'); the patient does not fall");

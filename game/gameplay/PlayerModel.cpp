@@ -147,8 +147,9 @@ void PlayerModel::Update() {
     // the character takes the rest of the task over, so that its run does not stay stopped for good.
     if (!_taskPending || _taskHost || !_taskHostSet) return;
     _taskHostSet = false;
-    engine::Log::Warning("[gameplay] the station that hosted the character's task was removed before the task "
-                         "ended; the character finishes the task by itself");
+    engine::Log::Warning(
+        "[gameplay] the station that hosted the character's task was removed before the task "
+        "ended; the character finishes the task by itself");
     engine::StartSequence(*this, PlayerSequences::FinishTask(engine::Ref<PlayerModel>(this)));
 }
 

@@ -32,8 +32,8 @@ public:
     enum class Outcome { Refused, Success, Failure, Beaten, Hit };
     static std::string_view OutcomeName(Outcome outcome);
 
-    static constexpr float RemoveDelay = 5.0f;      // s of game time from the contact to the removal
-    static constexpr float ItemTurnTime = 1.0f;     // s, the half turn of each thrown item
+    static constexpr float RemoveDelay = 5.0f;   // s of game time from the contact to the removal
+    static constexpr float ItemTurnTime = 1.0f;  // s, the half turn of each thrown item
     static constexpr const char* HappyTrigger = "Happy";
 
     // Editor-set.

@@ -196,8 +196,8 @@ TEST(AutoplayPolicyTest, ReadsEveryFormAndRefusesTheRest) {
         EXPECT_EQ(policy.Value().seed, g.seed) << g.text;
         EXPECT_EQ(policy.Value().Name(), g.name);
     }
-    for (const char* bad : {"Mix", "worst", "random:", "random:x", "random:-1", "random:4294967296", "random1",
-                            "best:2", " mix"}) {
+    for (const char* bad : {"Mix", "worst", "random:", "random:x", "random:-1", "random:4294967296",
+                            "random1", "best:2", " mix"}) {
         const auto policy = AutoplayPolicy::Parse(bad);
         EXPECT_FALSE(policy) << bad;
         EXPECT_NE(policy.Error().find(std::string("not '") + bad + "'"), std::string::npos) << policy.Error();

@@ -77,7 +77,7 @@ TEST_F(BoxerTest, WhenTheAttackOutlastsTheTurnBackTheJoystickStaysOff) {
 TEST_F(BoxerTest, AnyOtherCharacterIsHitThrownBackAndRestartedAtThePercentRestart) {
     Build();
     Equip(JobType::Boxing, JobType::Worker);
-    Boxer& boxer = MakeBoxer(40, 0.025f);  // 10 units along the 400-unit track
+    Boxer& boxer = MakeBoxer(40, 0.025f);                 // 10 units along the 400-unit track
     c.model->transform().SetLocalPosition({1.5f, 0, 0});  // steered aside: the offset survives
     const auto t0 = RunUntil("station");
     ASSERT_TRUE(t0);
@@ -123,7 +123,8 @@ TEST_F(BoxerTest, AHitCharacterMeetsTheBoxerAgainAndTheRangeStaysClipped) {
         }
     }
     EXPECT_FLOAT_EQ(follower->rangeStart, 0.05f);
-    EXPECT_GE(c.root->transform().Position().z, 17.0f - 1e-3f) << "never back past the range's start (less the jump)";
+    EXPECT_GE(c.root->transform().Position().z, 17.0f - 1e-3f)
+        << "never back past the range's start (less the jump)";
     // Once the character comes back as a boxer with gloves, the next meeting beats the boxer.
     c.playerModel->OnTouchGate(JobType::Boxing);
     RunFor(5);

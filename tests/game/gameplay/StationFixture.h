@@ -78,7 +78,8 @@ protected:
             if (job == JobType::Chef) animator.SetEnabled(false);
             tool->Awake();  // takes the animator added after its creation
         }
-        for (const char* trigger : {"None", "Doctor", "Artist", "Chef", "Boxing", "Worker", "Fireman", "GetHit"})
+        for (const char* trigger :
+             {"None", "Doctor", "Artist", "Chef", "Boxing", "Worker", "Fireman", "GetHit"})
             AddState(*c.model, trigger);
     }
 
@@ -174,7 +175,8 @@ protected:
     }
 
     // Runs frames of 1/60 s until the trace shows `event` with `piece` (at most `seconds`); its time.
-    std::optional<double> RunUntil(const std::string& event, const std::string& piece = "", float seconds = 20) {
+    std::optional<double> RunUntil(const std::string& event, const std::string& piece = "",
+                                   float seconds = 20) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
             if (auto line = Find(event, piece)) return line->t;
             Frames(1);
@@ -202,7 +204,8 @@ protected:
         return lines;
     }
     // The first line of `event` that holds `piece` (after `after`, a time), or nothing.
-    std::optional<TraceLine> Find(const std::string& event, const std::string& piece = "", double after = -1.0) {
+    std::optional<TraceLine> Find(const std::string& event, const std::string& piece = "",
+                                  double after = -1.0) {
         for (const TraceLine& line : Lines())
             if (line.event == event && line.t > after && line.Has(piece)) return line;
         return std::nullopt;

@@ -116,31 +116,30 @@ TEST_P(StationRule, JudgesTheJobAndTheHeldTool) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stations, StationRule,
-    testing::Values(
-        RuleCase{"Artist", JobType::Artist, JobType::Artist, Outcome::Success},
-        RuleCase{"Artist", JobType::Artist, JobType::Doctor, Outcome::Refused},
-        RuleCase{"Artist", JobType::Artist, JobType::Chef, Outcome::Refused},
-        RuleCase{"Artist", JobType::Doctor, JobType::Artist, Outcome::Failure},
-        RuleCase{"Artist", JobType::None, JobType::None, Outcome::Failure},
-        RuleCase{"Artist", JobType::Artist, JobType::Fireman, Outcome::Failure},
-        RuleCase{"Chef", JobType::Chef, JobType::Chef, Outcome::Success},
-        RuleCase{"Chef", JobType::Chef, JobType::Doctor, Outcome::Refused},
-        RuleCase{"Chef", JobType::Chef, JobType::Artist, Outcome::Refused},
-        RuleCase{"Chef", JobType::Doctor, JobType::Chef, Outcome::Failure},
-        RuleCase{"Chef", JobType::Chef, JobType::Boxing, Outcome::Failure},
-        RuleCase{"Doctor", JobType::Doctor, JobType::Doctor, Outcome::Success},
-        RuleCase{"Doctor", JobType::Doctor, JobType::Chef, Outcome::Refused},
-        RuleCase{"Doctor", JobType::Doctor, JobType::Artist, Outcome::Refused},
-        RuleCase{"Doctor", JobType::Worker, JobType::Doctor, Outcome::Failure},
-        RuleCase{"Doctor", JobType::None, JobType::None, Outcome::Failure},
-        RuleCase{"Worker", JobType::None, JobType::Worker, Outcome::Success},
-        RuleCase{"Worker", JobType::Chef, JobType::Worker, Outcome::Success},
-        RuleCase{"Worker", JobType::Worker, JobType::Boxing, Outcome::Refused},
-        RuleCase{"Worker", JobType::Worker, JobType::None, Outcome::Refused},
-        RuleCase{"Boxer", JobType::Boxing, JobType::Boxing, Outcome::Beaten},
-        RuleCase{"Boxer", JobType::Boxing, JobType::Worker, Outcome::Hit},
-        RuleCase{"Boxer", JobType::Worker, JobType::Boxing, Outcome::Hit},
-        RuleCase{"Boxer", JobType::None, JobType::None, Outcome::Hit}),
+    testing::Values(RuleCase{"Artist", JobType::Artist, JobType::Artist, Outcome::Success},
+                    RuleCase{"Artist", JobType::Artist, JobType::Doctor, Outcome::Refused},
+                    RuleCase{"Artist", JobType::Artist, JobType::Chef, Outcome::Refused},
+                    RuleCase{"Artist", JobType::Doctor, JobType::Artist, Outcome::Failure},
+                    RuleCase{"Artist", JobType::None, JobType::None, Outcome::Failure},
+                    RuleCase{"Artist", JobType::Artist, JobType::Fireman, Outcome::Failure},
+                    RuleCase{"Chef", JobType::Chef, JobType::Chef, Outcome::Success},
+                    RuleCase{"Chef", JobType::Chef, JobType::Doctor, Outcome::Refused},
+                    RuleCase{"Chef", JobType::Chef, JobType::Artist, Outcome::Refused},
+                    RuleCase{"Chef", JobType::Doctor, JobType::Chef, Outcome::Failure},
+                    RuleCase{"Chef", JobType::Chef, JobType::Boxing, Outcome::Failure},
+                    RuleCase{"Doctor", JobType::Doctor, JobType::Doctor, Outcome::Success},
+                    RuleCase{"Doctor", JobType::Doctor, JobType::Chef, Outcome::Refused},
+                    RuleCase{"Doctor", JobType::Doctor, JobType::Artist, Outcome::Refused},
+                    RuleCase{"Doctor", JobType::Worker, JobType::Doctor, Outcome::Failure},
+                    RuleCase{"Doctor", JobType::None, JobType::None, Outcome::Failure},
+                    RuleCase{"Worker", JobType::None, JobType::Worker, Outcome::Success},
+                    RuleCase{"Worker", JobType::Chef, JobType::Worker, Outcome::Success},
+                    RuleCase{"Worker", JobType::Worker, JobType::Boxing, Outcome::Refused},
+                    RuleCase{"Worker", JobType::Worker, JobType::None, Outcome::Refused},
+                    RuleCase{"Boxer", JobType::Boxing, JobType::Boxing, Outcome::Beaten},
+                    RuleCase{"Boxer", JobType::Boxing, JobType::Worker, Outcome::Hit},
+                    RuleCase{"Boxer", JobType::Worker, JobType::Boxing, Outcome::Hit},
+                    RuleCase{"Boxer", JobType::None, JobType::None, Outcome::Hit}),
     [](const testing::TestParamInfo<RuleCase>& p) {
         return std::string(p.param.kind) + "_" + JobName(p.param.job) + "_" + JobName(p.param.tool);
     });
@@ -153,7 +152,8 @@ TEST_F(StationContact, ADoctorWithTheDoctorsToolHealsThePatientOnTheDefaultTimel
     RunFor(6);
     const auto station = Find("station");
     ASSERT_TRUE(station);
-    EXPECT_TRUE(station->Has(R"("object":"Clinic","kind":"Doctor","job":"Doctor","tool":"Doctor","outcome":"success")"))
+    EXPECT_TRUE(station->Has(
+        R"("object":"Clinic","kind":"Doctor","job":"Doctor","tool":"Doctor","outcome":"success")"))
         << station->text;
     // At the contact: stopped, steering off, the task trigger, the turn toward the patient, the injection.
     EXPECT_NEAR(At("follower", R"("action":"stop")", t0), 0.0, Tick);
@@ -256,8 +256,10 @@ TEST_P(StationFailure, ThrowsTheItemsAndDropsTheFigureAfterHalfTheHeldToolsTime)
     // Frame by frame until the items take gravity: the reaction's frame.
     double thrownAt = -1.0;
     for (int i = 0; i < 200 && thrownAt < 0.0; ++i) {
-        if (items.front()->useGravity) thrownAt = engine::Time::GameTime();
-        else Frames(1);
+        if (items.front()->useGravity)
+            thrownAt = engine::Time::GameTime();
+        else
+            Frames(1);
     }
     ASSERT_GE(thrownAt, 0.0) << "the items never flew";
     EXPECT_NEAR(thrownAt - t0, f.delay, Tick);
@@ -267,8 +269,8 @@ TEST_P(StationFailure, ThrowsTheItemsAndDropsTheFigureAfterHalfTheHeldToolsTime)
         // One impulse of force along the throw direction (mass 1): the velocity right after it.
         const std::string kind = f.kind;
         const engine::Vector3 aim = kind == "Artist" ? station.transform().Position()
-                                    : kind == "Chef"   ? figure.ragdoll->transform().Position()
-                                                       : item->transform().Position();
+                                    : kind == "Chef" ? figure.ragdoll->transform().Position()
+                                                     : item->transform().Position();
         const engine::Vector3 expected = TaskJob::GetDirection(aim, character) * station.force;
         EXPECT_NEAR(glm::length(item->Velocity() - expected), 0.0f, 1e-2f) << item->gameObject().Path();
     }
@@ -280,19 +282,19 @@ TEST_P(StationFailure, ThrowsTheItemsAndDropsTheFigureAfterHalfTheHeldToolsTime)
     EXPECT_TRUE(log.Lines(engine::LogLevel::Warning).empty()) << log.Lines(engine::LogLevel::Warning).front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stations, StationFailure,
-    testing::Values(FailureCase{"Artist", JobType::Artist, JobType::Boxing, 0.6f},
-                    FailureCase{"Artist", JobType::Doctor, JobType::Artist, 0.7f},
-                    FailureCase{"Artist", JobType::None, JobType::None, 0.0f},
-                    FailureCase{"Chef", JobType::Chef, JobType::Worker, 0.8f},
-                    FailureCase{"Chef", JobType::None, JobType::None, 0.0f},
-                    FailureCase{"Doctor", JobType::Doctor, JobType::Fireman, 0.4f},
-                    FailureCase{"Doctor", JobType::Chef, JobType::Doctor, 0.9f},
-                    FailureCase{"Doctor", JobType::Doctor, JobType::None, 0.0f}),
-    [](const testing::TestParamInfo<FailureCase>& p) {
-        return std::string(p.param.kind) + "_" + JobName(p.param.job) + "_" + JobName(p.param.tool);
-    });
+INSTANTIATE_TEST_SUITE_P(Stations, StationFailure,
+                         testing::Values(FailureCase{"Artist", JobType::Artist, JobType::Boxing, 0.6f},
+                                         FailureCase{"Artist", JobType::Doctor, JobType::Artist, 0.7f},
+                                         FailureCase{"Artist", JobType::None, JobType::None, 0.0f},
+                                         FailureCase{"Chef", JobType::Chef, JobType::Worker, 0.8f},
+                                         FailureCase{"Chef", JobType::None, JobType::None, 0.0f},
+                                         FailureCase{"Doctor", JobType::Doctor, JobType::Fireman, 0.4f},
+                                         FailureCase{"Doctor", JobType::Chef, JobType::Doctor, 0.9f},
+                                         FailureCase{"Doctor", JobType::Doctor, JobType::None, 0.0f}),
+                         [](const testing::TestParamInfo<FailureCase>& p) {
+                             return std::string(p.param.kind) + "_" + JobName(p.param.job) + "_" +
+                                    JobName(p.param.tool);
+                         });
 
 TEST_F(StationContact, WithNoToolTheTaskIsTheNoneTriggerAndTheTurnBackComesNextFrame) {
     Build();
@@ -346,15 +348,16 @@ TEST_P(StationRefusal, LetsTheCharacterPassAndStaysInertForGood) {
     EXPECT_GT(c.root->transform().Position().z, 60.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stations, StationRefusal,
-                         testing::Values(RefusalCase{"Artist", JobType::Doctor}, RefusalCase{"Artist", JobType::Chef},
-                                         RefusalCase{"Chef", JobType::Doctor}, RefusalCase{"Chef", JobType::Artist},
-                                         RefusalCase{"Doctor", JobType::Chef}, RefusalCase{"Doctor", JobType::Artist},
-                                         RefusalCase{"Worker", JobType::None}, RefusalCase{"Worker", JobType::Boxing},
-                                         RefusalCase{"Worker", JobType::Fireman}),
-                         [](const testing::TestParamInfo<RefusalCase>& p) {
-                             return std::string(p.param.kind) + "_" + JobName(p.param.tool);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Stations, StationRefusal,
+    testing::Values(RefusalCase{"Artist", JobType::Doctor}, RefusalCase{"Artist", JobType::Chef},
+                    RefusalCase{"Chef", JobType::Doctor}, RefusalCase{"Chef", JobType::Artist},
+                    RefusalCase{"Doctor", JobType::Chef}, RefusalCase{"Doctor", JobType::Artist},
+                    RefusalCase{"Worker", JobType::None}, RefusalCase{"Worker", JobType::Boxing},
+                    RefusalCase{"Worker", JobType::Fireman}),
+    [](const testing::TestParamInfo<RefusalCase>& p) {
+        return std::string(p.param.kind) + "_" + JobName(p.param.tool);
+    });
 
 TEST_F(StationContact, TheWorkersToolWorksAtTheBenchWhateverTheJob) {
     WriteSetting(R"({"workerTime": 1.5})");
@@ -370,7 +373,8 @@ TEST_F(StationContact, TheWorkersToolWorksAtTheBenchWhateverTheJob) {
         RunFor(3);
         EXPECT_TRUE(ItemsAtRest()) << "the bench has no reaction of its own";
         RunFor(3);
-        EXPECT_TRUE(Find("station")->Has(R"("kind":"Worker")") && Find("station")->Has(R"("outcome":"success")"));
+        EXPECT_TRUE(Find("station")->Has(R"("kind":"Worker")") &&
+                    Find("station")->Has(R"("outcome":"success")"));
         EXPECT_NEAR(At("trigger", R"("object":"Player/Model","name":"Worker")", t0), 0.0, Tick);
         EXPECT_NEAR(At("rotate", R"("to":[0,0,0])", t0), 1.5, Tick);
         EXPECT_NEAR(At("follower", R"("action":"resume")", t0), 2.5, Tick);
