@@ -1,6 +1,8 @@
 #include "game/gameplay/ArtistTask.h"
 
+#include "game/audio/SoundKeys.h"
 #include "game/gameplay/GameSettingData.h"
+#include "game/gameplay/GameplaySounds.h"
 #include "game/gameplay/PlayerModel.h"
 
 namespace Pelorin {
@@ -36,12 +38,14 @@ void ArtistTask::OnTriggerEnter(engine::Collider& other) {
 void ArtistTask::Success() {
     if (picture) picture->SetActive(false);
     if (pictureWin) pictureWin->SetActive(true);
+    GameplaySounds::Play(SoundKeys::TaskSuccess);
 }
 
 void ArtistTask::Failure(const PlayerModel& player) {
     // One direction for every item: from the character toward the easel.
     const engine::Vector3 direction = GetDirection(transform().Position(), player.transform().Position());
     ThrowItems([direction](const engine::Rigidbody&) { return direction; }, {-180.0f, 0.0f, 0.0f});
+    GameplaySounds::Play(SoundKeys::TaskFailure);
 }
 
 }  // namespace Pelorin

@@ -1,6 +1,8 @@
 #include "game/gameplay/ChefTask.h"
 
+#include "game/audio/SoundKeys.h"
 #include "game/gameplay/GameSettingData.h"
+#include "game/gameplay/GameplaySounds.h"
 #include "game/gameplay/PlayerModel.h"
 
 namespace Pelorin {
@@ -25,6 +27,7 @@ void ChefTask::OnTriggerEnter(engine::Collider& other) {
     } else if (player->CurrentJobTool() == JobType::Chef) {
         // The chef's dish from someone who is no chef: it is served, badly, and that is all.
         ServeDish(*player, ShowLoseTrigger);
+        GameplaySounds::Play(SoundKeys::TaskFailure);
     } else {
         ScheduleReaction(*player, player->GetJobToolTime(player->CurrentJobTool()) * 0.5f, "failure",
                          [this](PlayerModel& character) { Failure(character); });
@@ -51,6 +54,7 @@ void ChefTask::Happy() {
         return;
     }
     dinersAnimator->SetTrigger(HappyTrigger);
+    GameplaySounds::Play(SoundKeys::TaskSuccess);
 }
 
 void ChefTask::Failure(const PlayerModel& player) {
@@ -64,6 +68,7 @@ void ChefTask::Failure(const PlayerModel& player) {
     const engine::Vector3 direction =
         GetDirection(diner->transform().Position(), player.transform().Position());
     ThrowItems([direction](const engine::Rigidbody&) { return direction; }, {180.0f, 0.0f, 0.0f});
+    GameplaySounds::Play(SoundKeys::TaskFailure);
     if (dinersAnimator) dinersAnimator->SetEnabled(false);
     diner->Active(direction);
 }

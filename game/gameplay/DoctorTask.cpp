@@ -1,6 +1,8 @@
 #include "game/gameplay/DoctorTask.h"
 
+#include "game/audio/SoundKeys.h"
 #include "game/gameplay/GameSettingData.h"
+#include "game/gameplay/GameplaySounds.h"
 #include "game/gameplay/PlayerModel.h"
 
 namespace Pelorin {
@@ -42,6 +44,7 @@ void DoctorTask::Happy() {
         return;
     }
     patientAnimator->SetTrigger(HappyTrigger);
+    GameplaySounds::Play(SoundKeys::TaskSuccess);
 }
 
 void DoctorTask::Failure(const PlayerModel& player) {
@@ -51,6 +54,7 @@ void DoctorTask::Failure(const PlayerModel& player) {
     ThrowItems(
         [from](const engine::Rigidbody& item) { return GetDirection(item.transform().Position(), from); },
         {0.0f, 0.0f, -180.0f});
+    GameplaySounds::Play(SoundKeys::TaskFailure);
     Ragdoll* patient = patientRagdoll.Get();
     if (!patient) {
         Warn("the patient's ragdoll is gone (field 'patientRagdoll'); the patient does not fall");

@@ -5,6 +5,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/SoundKeys.h"
+#include "game/gameplay/GameplaySounds.h"
 #include "game/gameplay/PlayerModel.h"
 
 namespace Pelorin {
@@ -15,6 +17,7 @@ void JobTool::OnTriggerEnter(engine::Collider& other) {
     if (!player) return;
     const bool upgrade = player->CurrentJobTool() != JobType::None && player->CurrentJobTool() == jobToolType;
     player->OnTouchJobTool(jobToolType);
+    GameplaySounds::Play(upgrade ? SoundKeys::Upgrade : SoundKeys::Pickup);
     if (engine::Trace::On()) {
         auto line = engine::Trace::Event("tool");
         line.Object("object", gameObject())

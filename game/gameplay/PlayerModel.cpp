@@ -7,9 +7,11 @@
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/SoundKeys.h"
 #include "game/frame/GameTweens.h"
 #include "game/gameplay/Boxer.h"
 #include "game/gameplay/GameSettingData.h"
+#include "game/gameplay/GameplaySounds.h"
 #include "game/gameplay/GameplayUI.h"
 #include "game/gameplay/Player.h"
 
@@ -67,6 +69,7 @@ struct PlayerSequences {
         co_await engine::WaitForSeconds{GameSettingData::Instance().boxingTime * 0.5f};
         if (!self) co_return;
         Trigger(self->animator.Get(), PlayerModel::GetHitTrigger);
+        GameplaySounds::Play(SoundKeys::CharacterHit);
         if (boxer) percent = boxer->percentRestart;
         engine::StartSequence(*self, self->IE_DoJumpGetHit(percent));
     }
@@ -108,6 +111,7 @@ struct PlayerSequences {
         if (!self || !boxer) co_return;
         const engine::Vector3 b = boxer->transform().Position();
         Trigger(boxer->Animator(), Boxer::GetHitTrigger);
+        GameplaySounds::Play(SoundKeys::BoxerBlow);
         // The last step comes with the landing: tweens run after the frame's sequences, so a step after the
         // wait would come one frame late. The jump's target is the boxer, the host, so it ends with it.
         const engine::Tween jump =

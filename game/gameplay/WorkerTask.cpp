@@ -1,5 +1,7 @@
 #include "game/gameplay/WorkerTask.h"
 
+#include "game/audio/SoundKeys.h"
+#include "game/gameplay/GameplaySounds.h"
 #include "game/gameplay/PlayerModel.h"
 
 namespace Pelorin {
@@ -16,6 +18,8 @@ void WorkerTask::OnTriggerEnter(engine::Collider& other) {
     Report(*player, outcome);
     if (outcome == Outcome::Refused) return;
     DoTask(*player);
+    // The bench has no reaction of its own; the work itself is the success.
+    GameplaySounds::Play(SoundKeys::TaskSuccess);
     RemoveLater();
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/math/Quaternion.h"
+#include "game/audio/SoundManager.h"
+#include "support/WavFile.h"
 #include "tests/game/gameplay/StationFixture.h"
 
 using namespace Pelorin;
@@ -411,4 +413,18 @@ TEST_F(StationContact, ReactionsCountUnscaledTimeAndTheTaskGameTime) {
     RunFor(3.0f);
     EXPECT_NEAR(At("rotate", R"("to":[0,0,0])", t0), 1.0, Tick) << "the task waits 1 s of game time";
     engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(StationContact, EachOutcomeIsHeardWhenItHappens) {
+    for (const char* key : {"task_success", "task_failure"})
+        testing_support::WriteWav(assetsDir, std::string("Sound/") + key, 0.1);
+    engine::GameObject::Create("Sound").AddComponent<SoundManager>();
+    Build();
+    Equip(JobType::Doctor, JobType::Doctor);
+    MakeKind("Doctor");
+    const double t0 = Contact();
+    RunFor(1);
+    // The cheer and its sound come together, half the doctor's time after the contact.
+    EXPECT_NEAR(At("sound", R"("key":"task_success")", t0), 0.5, Tick);
+    EXPECT_TRUE(Find("sound", "task_failure") == std::nullopt);
 }
