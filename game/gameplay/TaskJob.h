@@ -16,6 +16,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Signal.h"
+#include "game/gameplay/GameSettingData.h"
 #include "game/gameplay/JobType.h"
 
 namespace engine {
@@ -32,7 +33,8 @@ public:
     enum class Outcome { Refused, Success, Failure, Beaten, Hit };
     static std::string_view OutcomeName(Outcome outcome);
 
-    static constexpr float RemoveDelay = 5.0f;   // s of game time from the contact to the removal
+    // Seconds of game time from the contact to the station's removal.
+    static constexpr float RemoveDelay = GameSettingData::StationLifetime;
     static constexpr float ItemTurnTime = 1.0f;  // s, the half turn of each thrown item
     static constexpr const char* HappyTrigger = "Happy";
 
