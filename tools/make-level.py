@@ -22,7 +22,7 @@ LANES = {"L": -2.6, "C": 0.0, "R": 2.6}
 # Where a station's figure and props stand for the trigger of each lane.
 BESIDE = {"L": -1.3, "R": 1.3}
 LENGTH = 480.0  # the track, from z = 0
-FINISH = 470.0
+FINISH = 478.0  # just before the end of the track, where the character stops under the banner
 
 # Sections: the gates' row (job per lane), the pickup rows (kind per lane, None for no pickup), the station
 # row (kind per lane, and the side its props stand on) and, per station, the lane of the gate that wakes it.
@@ -146,8 +146,11 @@ def build():
             props.append(placed("RoadCrate", f"Crate{lane}{z}", (LANES[lane], 0, z)))
     props.append(finish(FINISH))
 
-    road_length = LENGTH + 20
+    # The road runs on past the end of the track, so that the view from the finish is of more road.
+    road_start, road_end = -10.0, LENGTH + 40
+    road_length = road_end - road_start
     middle = LENGTH / 2
+    road_mid = (road_start + road_end) / 2
     level = [
         {"name": "Track", "components": [{"type": "Track.SplineTrack", "fields": {
             "points": [[0, 0, 0], [0, 0, num(middle)], [0, 0, num(LENGTH)]]}}]},
@@ -155,12 +158,12 @@ def build():
         {"name": "Floor", "transform": {"position": [0, -0.5, num(middle)]},
          "components": [{"type": "Physics.BoxCollider", "fields": {"size": [140, 1, num(LENGTH + 80)]}}]},
         mesh("Ground", "Plane", "#86C96F", (0, -0.02, middle), (14, 1, (LENGTH + 80) / 10), shadows=False),
-        mesh("Road", "Plane", "#E4DCCB", (0, 0, middle), (1.0, 1, road_length / 10), shadows=False),
-        mesh("LeftKerb", "Cube", "#C9BFA9", (-5.1, 0.06, middle), (0.2, 0.12, road_length), shadows=False),
-        mesh("RightKerb", "Cube", "#C9BFA9", (5.1, 0.06, middle), (0.2, 0.12, road_length), shadows=False),
+        mesh("Road", "Plane", "#E4DCCB", (0, 0, road_mid), (1.0, 1, road_length / 10), shadows=False),
+        mesh("LeftKerb", "Cube", "#C9BFA9", (-5.1, 0.06, road_mid), (0.2, 0.12, road_length), shadows=False),
+        mesh("RightKerb", "Cube", "#C9BFA9", (5.1, 0.06, road_mid), (0.2, 0.12, road_length), shadows=False),
     ]
     z = 4
-    while z < LENGTH:
+    while z < road_end:
         for x in (-1.3, 1.3):
             level.append(mesh("Dash", "Cube", "#FFFFFF", (x, 0.005, z), (0.1, 0.01, 2.2), shadows=False))
         z += 8
@@ -211,7 +214,7 @@ def scenery():
     trees = []
     offsets = [(7.5, 1.0), (8.7, 0.8), (9.9, 1.0), (8.1, 1.0), (9.3, 0.8)]
     z, i = 6, 0
-    while z < LENGTH + 30:
+    while z < LENGTH + 60:
         x, s = offsets[i % len(offsets)]
         for side, dz in ((-1, 0), (1, 3)):
             t = {"position": [num(side * x), 0, num(z + dz)]}

@@ -289,8 +289,9 @@ void AutoPlayer::Steer(engine::FloatingJoystick& joystick, float x, float target
         Lift();
         return;
     }
+    // Low on the screen, where the joystick's ring hides neither the character nor what lies ahead.
     const engine::Vector2 centre{static_cast<float>(engine::Screen::Width()) * 0.5f,
-                                 static_cast<float>(engine::Screen::Height()) * 0.5f};
+                                 static_cast<float>(engine::Screen::Height()) * TouchHeight};
     engine::InputFeed& feed = engine::World::Current().Feed();
     if (!_down) {
         feed.TouchDown(Finger, centre);
@@ -308,7 +309,7 @@ void AutoPlayer::Steer(engine::FloatingJoystick& joystick, float x, float target
     const float deflection = std::fabs(error) < Settled ? 0.0f : std::clamp(error * Gain, -1.0f, 1.0f);
     const engine::Canvas* canvas = joystick.GetComponentInParent<engine::Canvas>();
     const float pixels = joystick.handleRange * (canvas ? canvas->ScaleFactor() : 1.0f);
-    // The touch began at the centre, so the drag from there is the deflection.
+    // The touch began there, so the drag from there is the deflection.
     _at = {centre.x + deflection * pixels, centre.y};
     feed.TouchMove(Finger, _at);
 }

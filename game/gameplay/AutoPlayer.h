@@ -33,6 +33,8 @@ public:
     static constexpr float Gain = 4.0f;      // full deflection from this far off, in world units: 1 / Gain
     static constexpr float Settled = 0.02f;  // close enough to its aim to let the stick rest
     static constexpr int RetouchFrames = 3;  // a touch the joystick has not taken by then is lifted
+    static constexpr float TouchHeight =
+        0.18f;  // where the finger goes down, a fraction of the screen height
 
     // What the bot aims for at the next station.
     enum class Goal { Success, Failure, Refusal };
