@@ -29,7 +29,7 @@ using Thing = AutoPlanner::Thing;
 using Outcome = TaskJob::Outcome;
 
 // The world extent of a collider's shape, axis-aligned.
-bool Bounds(const engine::Collider& collider, engine::Vector3& lo, engine::Vector3& hi) {
+void Bounds(const engine::Collider& collider, engine::Vector3& lo, engine::Vector3& hi) {
     const engine::Transform& t = collider.transform();
     engine::Vector3 half{0.5f};
     if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) {
@@ -50,7 +50,6 @@ bool Bounds(const engine::Collider& collider, engine::Vector3& lo, engine::Vecto
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    return true;
 }
 
 // The enabled trigger on a component's object, or null.
@@ -110,9 +109,8 @@ void AutoPlayer::OnContact(const TaskJob& station, Outcome outcome) {
     _seen.push_back({std::string(station.Kind()), outcome});
     _replan = true;
     if (dynamic_cast<const Boxer*>(&station)) {
-        if (std::none_of(_metBoxers.begin(), _metBoxers.end(),
-                         [&](const auto& b) { return b.Get() == &station; }))
-            _metBoxers.emplace_back(const_cast<TaskJob*>(&station));
+        if (std::find(_metBoxers.begin(), _metBoxers.end(), station.Id()) == _metBoxers.end())
+            _metBoxers.push_back(station.Id());
         return;
     }
     if (_policy.kind != AutoplayPolicy::Kind::Mix) return;
@@ -127,8 +125,7 @@ void AutoPlayer::OnContact(const TaskJob& station, Outcome outcome) {
 
 TaskJob::Outcome AutoPlayer::BoxerGoal(const TaskJob& boxer) const {
     // Mix lets each boxer hit the character once, then beats it.
-    const bool met =
-        std::any_of(_metBoxers.begin(), _metBoxers.end(), [&](const auto& b) { return b.Get() == &boxer; });
+    const bool met = std::find(_metBoxers.begin(), _metBoxers.end(), boxer.Id()) != _metBoxers.end();
     return _policy.kind == AutoplayPolicy::Kind::Mix && !met ? Outcome::Hit : Outcome::Beaten;
 }
 

@@ -73,7 +73,7 @@ private:
     std::mt19937 _random{AutoplayPolicy::DefaultSeed};
     Goal _goal = Goal::Success;
     Goal _lastMiss = Goal::Refusal;  // the failure-side goal aimed for last, so the next one is the other
-    std::vector<engine::Ref<TaskJob>> _metBoxers;
+    std::vector<engine::ObjectId> _metBoxers;  // boxers that have met the character
     std::vector<Seen> _seen;
     std::map<std::string, int> _stationsLater;  // stations of each kind beyond the next row of them
 

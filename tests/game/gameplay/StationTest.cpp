@@ -428,3 +428,16 @@ TEST_F(StationContact, EachOutcomeIsHeardWhenItHappens) {
     EXPECT_NEAR(At("sound", R"("key":"task_success")", t0), 0.5, Tick);
     EXPECT_TRUE(Find("sound", "task_failure") == std::nullopt);
 }
+
+TEST_F(StationContact, AShortTaskTurnsBackWhileStillTurningTowardTheStation) {
+    WriteSetting(R"({"doctorTime": 0.4})");
+    Build();
+    Equip(JobType::Doctor, JobType::Doctor);
+    MakeKind("Doctor");
+    const double t0 = Contact();
+    RunFor(2);
+    // The turn back starts at 0.4 s, under the 1 s turn toward the patient, and has the last word.
+    EXPECT_NEAR(At("rotate", R"("to":[0,0,0])", t0), 0.4, Tick);
+    EXPECT_NEAR(At("follower", R"("action":"resume")", t0), 1.4, Tick);
+    EXPECT_LT(engine::Quat::Angle(c.model->transform().Rotation(), engine::Quat::Identity), 0.01f);
+}
