@@ -21,6 +21,7 @@
 #include "game/GameComponents.h"
 #include "game/data/SaveTool.h"
 #include "game/devtools/DevTools.h"
+#include "game/gameplay/AutoPlayer.h"
 #include "game/scenes/SceneManager.h"
 
 namespace {
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     run.window.width = engine::Settings::GetInt("window.width", 540, 1, 16384);
     run.window.height = engine::Settings::GetInt("window.height", 960, 1, 16384);
     run.window.headless = options->headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
+    run.draw = !options->noRender;
     run.frames = options->frames;
     run.seconds = options->seconds;
     run.screenshotsDir = options->screenshotsDir;
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
     Pelorin::ActivateDevTools(engine::Settings::GetInt("dev.devtools", 0, 0, 1) == 1);
     OpenDevScenes();
+    if (options->autoplay) Pelorin::AutoPlayer::Launch(Pelorin::AutoplayPolicy::Parse(*options->autoplay).Value());
 
     const long frame = loop.Run();
     world.Quit();

@@ -25,6 +25,7 @@ struct RunSettings {
     double everySeconds = 1.0;   // of game time between screenshots
     bool frameTimeReadout = false;
     int samples = 0;  // per pixel, for smooth edges; 1 switches that off, 0 takes what fits the device
+    bool draw = true;  // false: no window or surface at all, the null renderer, frames stepped as headless
 };
 
 class GameLoop {
