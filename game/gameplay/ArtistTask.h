@@ -19,7 +19,7 @@ public:
     std::string_view Kind() const override { return "Artist"; }
 
     void VisitFields(engine::FieldVisitor& v) override {
-        TaskJob::VisitFields(v);
+        engine::VisitInherited<TaskJob>(*this, v);
         v("panelTransform", panelTransform);
         v("picture", picture);
         v("pictureWin", pictureWin);

@@ -29,7 +29,7 @@ public:
     std::string_view Kind() const override { return "Boxer"; }
 
     void VisitFields(engine::FieldVisitor& v) override {
-        TaskJob::VisitFields(v);
+        engine::VisitInherited<TaskJob>(*this, v);
         v("percentRestart", percentRestart);
     }
     void OnValidate() override;

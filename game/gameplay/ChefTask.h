@@ -26,7 +26,7 @@ public:
     std::string_view Kind() const override { return "Chef"; }
 
     void VisitFields(engine::FieldVisitor& v) override {
-        TaskJob::VisitFields(v);
+        engine::VisitInherited<TaskJob>(*this, v);
         v("trayTransform", trayTransform);
         v("dinersRagdoll", dinersRagdoll);
         v("dinersAnimator", dinersAnimator);

@@ -21,7 +21,7 @@ public:
     std::string_view Kind() const override { return "Doctor"; }
 
     void VisitFields(engine::FieldVisitor& v) override {
-        TaskJob::VisitFields(v);
+        engine::VisitInherited<TaskJob>(*this, v);
         v("patientAnimator", patientAnimator);
         v("patientRagdoll", patientRagdoll);
     }

@@ -16,7 +16,7 @@ public:
     std::string_view Kind() const override { return "Worker"; }
 
     void VisitFields(engine::FieldVisitor& v) override {
-        TaskJob::VisitFields(v);
+        engine::VisitInherited<TaskJob>(*this, v);
         v("centerTransform", centerTransform);
     }
     void OnTriggerEnter(engine::Collider& other) override;
