@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/io/SceneFile.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/sdk/Sdk.h"
 #include "game/GameComponents.h"
 #include "game/frame/Singleton.h"
 
@@ -70,8 +71,10 @@ inline void RunSceneText(std::string text, const std::string& assetsPath) {
                 Check(physics->CollisionObjectCount() == 0);
         }
     }
-    // Services the scene made (a profile, a sound manager) start afresh with the next input.
+    // Services the scene made (a profile, a sound manager) start afresh with the next input, and the outside
+    // services' backends go, joining their worker threads: a task still in flight would look like a leak.
     Pelorin::detail::ResetSingletonsForTests();
+    engine::sdk::Sdk::Reset();
     std::filesystem::remove_all(data);
 }
 
