@@ -20,21 +20,19 @@ using engine::KeyValueStore;
 
 namespace {
 
-// Sets `key` to another value and back, so that the store is changed without a different content, and
-// saves it: the file is then exactly what the store writes for the values it read.
+// Adds a key the store does not hold and takes it away again, so that the store is changed without a
+// different content, and saves it: the file is then exactly what the store writes for the values it read.
 std::string Resave(const fs::path& folder, std::int32_t music, std::int32_t sfx) {
     engine::WorldSettings settings;
     settings.persistentDataPath = folder.string();
     engine::World world(settings);
     KeyValueStore& store = KeyValueStore::Current();
     fuzz::Check(store.GetInt("Music", -1) == music && store.GetInt("Sfx", -1) == sfx);
-    const bool had = store.HasKey("fuzz.probe");
-    const std::int32_t old = store.GetInt("fuzz.probe", 0);
-    store.SetInt("fuzz.probe", old + 1);
-    if (had)
-        store.SetInt("fuzz.probe", old);
-    else
-        store.DeleteKey("fuzz.probe");
+    std::string probe = "fuzz.probe";
+    while (store.HasKey(probe))
+        probe += "+";
+    store.SetInt(probe, 1);
+    store.DeleteKey(probe);
     fuzz::Check(static_cast<bool>(store.Save()));
     return fuzz::ReadAll(store.FilePath());
 }
