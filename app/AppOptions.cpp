@@ -30,7 +30,7 @@ const char* Usage() {
            "  --trace FILE                       write the play trace (one JSON object per line) to FILE\n"
            "settings (KEY=VALUE lines in <data dir>/settings.conf, or --set):\n"
            "  window.width, window.height        window size in pixels (default 540x960)\n"
-           "  render.samples                     edge smoothing samples (default 4; 1 turns it off)\n"
+           "  render.samples                     edge smoothing samples (default 0: 4, or 1 on a software rasteriser)\n"
            "  profile.passphrase                 the save file's pass phrase\n"
            "  dev.open_scene, dev.open_popup     a scene or popup to open at start (e.g. Sample)\n"
            "  dev.devtools                       1 wakes the screenshot key (space) and the FPS counter\n"
@@ -96,7 +96,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--seconds") {
             if (!number(o.seconds, 0, MaxSeconds, "a number of seconds")) return std::nullopt;
         } else if (a == "--every") {
-            if (!number(o.everySeconds, 0.001, MaxSeconds, "a positive number of seconds")) return std::nullopt;
+            if (!number(o.everySeconds, 0.001, MaxSeconds, "a positive number of seconds"))
+                return std::nullopt;
         } else if (a == "--screenshots") {
             if (!value(o.screenshotsDir)) return std::nullopt;
         } else if (a == "--data-dir") {

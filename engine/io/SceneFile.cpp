@@ -81,6 +81,7 @@ JsonFieldReader::Options ShapeOptions(std::span<const std::string_view> other = 
     o.rejectUnknownMembers = true;
     o.otherMembers = other;
     o.noun = "key";
+    o.finiteNumbers = true;
     return o;
 }
 
@@ -334,6 +335,7 @@ private:
             options.rejectUnknownMembers = true;
             options.references = this;
             options.owner = p.component->TypeName();
+            options.finiteNumbers = true;
             JsonFieldReader reader(p.fields ? *p.fields : noFields, options);
             p.component->VisitFields(reader);
             if (!reader.Finish())

@@ -23,7 +23,8 @@ TEST(AppOptions, GoodCommandLinesSetTheirOptions) {
     EXPECT_EQ(o->traceFile, "t.jsonl");
 
     // The largest values each option takes.
-    const auto most = ParseOptions({"--frames", "2147483647", "--seconds", "31536000", "--every", "31536000"}, error);
+    const auto most =
+        ParseOptions({"--frames", "2147483647", "--seconds", "31536000", "--every", "31536000"}, error);
     ASSERT_TRUE(most) << error;
     EXPECT_EQ(most->frames, 2147483647);
     EXPECT_EQ(most->seconds, 31536000.0);
