@@ -1,14 +1,22 @@
 #include "game/GameComponents.h"
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/camera/CameraComponents.h"
 #include "engine/core/ComponentType.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/track/TrackComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/audio/SoundComponents.h"
 #include "game/data/Preference.h"
 #include "game/data/Profile.h"
+#include "game/devtools/DevTools.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/FrameHelpers.h"
 #include "game/frame/GameManager.h"
 #include "game/gameplay/Gameplay.h"
+#include "game/gameplay/GameplayComponents.h"
+#include "game/gameplay/PhysicsEffectComponents.h"
 #include "game/scenes/LoadingShield.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupFlyingAnimation.h"
@@ -25,6 +33,10 @@ void RegisterGameComponents() {
     // The game's scenes are built of the engine's UI elements as well as its own components.
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    engine::RegisterTrackComponents();
+    engine::RegisterCameraComponents();
+    engine::RegisterAnimComponents();
+    engine::RegisterPhysicsComponents();
     ComponentRegistry::Register<GameManager>("Pelorin.GameManager");
     ComponentRegistry::Register<EventManager>("Pelorin.EventManager");
     ComponentRegistry::Register<SceneManager>("Pelorin.SceneManager");
@@ -41,6 +53,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LoadingShield>("Pelorin.LoadingShield");
     RegisterFrameHelperComponents();
     ComponentRegistry::Register<Gameplay>("Pelorin.Gameplay");
+    RegisterGameplayComponents();
+    RegisterDevToolsComponents();
+    RegisterPhysicsEffectComponents();
+    RegisterSoundComponents();
 }
 
 }  // namespace Pelorin

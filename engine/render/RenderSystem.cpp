@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -52,7 +53,9 @@ void RenderSystem::OnRender() {
 bool RenderSystem::SaveFrame(const std::string& path, std::string& error) {
     PixelImage image;
     if (!_renderer->ReadPixels(image, error)) return false;
-    return ScreenCapture::WritePng(image, path, error);
+    if (!ScreenCapture::WritePng(image, path, error)) return false;
+    if (Trace::On()) Trace::Event("screenshot").Str("file", path);
+    return true;
 }
 
 }  // namespace engine

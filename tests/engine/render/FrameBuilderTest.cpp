@@ -16,6 +16,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UiComponents.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "engine/core/Trace.h"
 
 using namespace engine;
 using render_test::RenderTest;
@@ -255,6 +256,18 @@ TEST_F(FrameBuilderTest, SceneFilesSetTheRenderComponentsFieldsByName) {
     LogCapture log;
     EXPECT_EQ(world->LoadScene("bad"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "mesh"), 1);
+}
+
+TEST_F(FrameBuilderTest, EachScreenshotWrittenIsTraced) {
+    Trace::OpenInMemory();
+    const std::string path = (dataDir / "traced.png").string();
+    ScreenCapture::CaptureScreenshot(path);
+    ScreenCapture::CaptureScreenshot((dataDir / "no-such-folder" / "lost.png").string());
+    LogCapture log;
+    Frames(1);
+    EXPECT_EQ(Trace::TakeText(), "{\"t\":0.0167,\"frame\":1,\"event\":\"screenshot\",\"file\":\"" + path + "\"}\n")
+        << "only the picture that was written";
+    Trace::Close();
 }
 
 }  // namespace
