@@ -2,13 +2,15 @@
 
 #include <charconv>
 
+#include "engine/core/Charconv.h"
+
 namespace app {
 
 namespace {
 
 bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = engine::FromChars(text.data(), end, out);
     return ec == std::errc{} && ptr == end;
 }
 

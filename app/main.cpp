@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/SceneFile.h"
+#include "engine/platform/Display.h"
 #include "engine/render/GameLoop.h"
 #include "game/GameComponents.h"
 #include "game/data/SaveTool.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
     // Portrait like the phone the game is made for; settings.conf or --set window.width=... change it.
     run.window.width = engine::Settings::GetInt("window.width", 540);
     run.window.height = engine::Settings::GetInt("window.height", 960);
-    run.window.headless = options->headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
+    run.window.headless = options->headless || !engine::platform::HasDisplay();
     run.frames = options->frames;
     run.seconds = options->seconds;
     run.screenshotsDir = options->screenshotsDir;

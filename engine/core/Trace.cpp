@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/core/Charconv.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
@@ -59,7 +60,7 @@ void AppendNumber(std::string& out, T value) {
     }
     if (value == T(0)) value = T(0);  // no "-0"
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    auto res = ToChars(buf, buf + sizeof buf, value);
     out.append(buf, res.ptr);
 }
 
@@ -105,7 +106,7 @@ Trace::Line Trace::Event(std::string_view event) {
     s_line.clear();
     s_line += "{\"t\":";
     char buf[40];
-    auto res = std::to_chars(buf, buf + sizeof buf, Time::GameTime(), std::chars_format::fixed, 4);
+    auto res = ToChars(buf, buf + sizeof buf, Time::GameTime(), std::chars_format::fixed, 4);
     s_line.append(buf, res.ptr);
     s_line += ",\"frame\":";
     res = std::to_chars(buf, buf + sizeof buf, Time::FrameCount());

@@ -38,7 +38,8 @@ public:
     // with the null renderer (a warning says so). False with a message only when the screenshot folder
     // cannot be made.
     bool Open(const RunSettings& settings, std::string& error);
-    // Runs until a limit is reached, the window is closed or the game quits; the number of frames run.
+    // Runs until a limit is reached, the window is closed or the game quits; the number of frames run. In a
+    // browser the frames run after this call, which never returns (engine/platform/MainLoop.h).
     long Run();
 
     bool Headless() const { return !_window || _window->Headless(); }
@@ -46,6 +47,7 @@ public:
     const std::vector<std::string>& Screenshots() const { return _screenshots; }
 
 private:
+    bool Step();        // one pass of the loop; false when the run should stop
     bool PumpEvents();  // false when the run should stop
     void UpdateScreenSize();
     void TakeScreenshot();
@@ -57,8 +59,8 @@ private:
     SdlInput _input;
     FramePacer _pacer;
     bool _drawing = false;
-    bool _paused = false;
     double _nextShot = 0.0;
+    long _frame = 0;
     std::vector<std::string> _screenshots;
 };
 

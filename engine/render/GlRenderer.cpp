@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/GlProfile.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/PrimitiveMeshes.h"
 
@@ -131,7 +132,8 @@ bool GlRenderer::Build(Program& p, const char* vertex, const char* fragment,
                        const std::vector<const char*>& uniforms, std::string& error) {
     auto compile = [&](GLenum type, const char* source) -> GLuint {
         GLuint s = gl.CreateShader(type);
-        gl.ShaderSource(s, 1, &source, nullptr);
+        const char* parts[] = {platform::ShaderHeader(), source};
+        gl.ShaderSource(s, 2, parts, nullptr);
         gl.CompileShader(s);
         GLint ok = 0;
         gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -175,9 +177,11 @@ bool GlRenderer::Init(std::string& error) {
     GLint major = 0, minor = 0;
     gl.GetIntegerv(GL_MAJOR_VERSION, &major);
     gl.GetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major < 3 || (major == 3 && minor < 3)) {
-        error =
-            "OpenGL 3.3 is needed, the context has " + std::to_string(major) + "." + std::to_string(minor);
+    const platform::GlContextRequest needed = platform::GlContext();
+    if (major < needed.major || (major == needed.major && minor < needed.minor)) {
+        error = std::string(needed.es ? "OpenGL ES " : "OpenGL ") + std::to_string(needed.major) + "." +
+                std::to_string(needed.minor) + " is needed, the context has " + std::to_string(major) + "." +
+                std::to_string(minor);
         return false;
     }
     GLint maxSamples = 1;
@@ -256,7 +260,8 @@ bool GlRenderer::Init(std::string& error) {
     gl.GenFramebuffers(1, &_shadowFbo);
     gl.BindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
-    gl.DrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;
+    gl.DrawBuffers(1, &none);
     gl.ReadBuffer(GL_NONE);
     const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,11 +1,13 @@
-// GLSL 3.30 sources of the OpenGL renderer. Internal to engine/render.
+// Shader sources of the OpenGL renderer, in the common part of GLSL 3.30 and GLSL ES 3.00: each is compiled
+// after the platform's header (engine/platform/GlProfile.h), which gives the version line. Internal to
+// engine/render.
 #pragma once
 
 namespace engine::gl {
 
 // Meshes: a base colour, a hemisphere of ambient light, one directional light whose direct part the shadow
 // map can block, and fog towards the background at the far end of the camera's range.
-inline constexpr const char* LitVs = R"(#version 330 core
+inline constexpr const char* LitVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -26,7 +28,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* LitFs = R"(#version 330 core
+inline constexpr const char* LitFs = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vShadow;
@@ -66,20 +68,20 @@ void main() {
 }
 )";
 
-inline constexpr const char* DepthVs = R"(#version 330 core
+inline constexpr const char* DepthVs = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightMvp;
 void main() { gl_Position = uLightMvp * vec4(aPosition, 1.0); }
 )";
 
-inline constexpr const char* DepthFs = R"(#version 330 core
+inline constexpr const char* DepthFs = R"(
 void main() {}
 )";
 
 // Texts, filled rectangles and sprites: a corner is its anchor moved along the camera's right and up by its
 // offset (interface corners have no offset); coverage comes from the atlas's distance field, with an optional
 // outline around the glyph, or, for a sprite, its texels are tinted by the vertex colour.
-inline constexpr const char* GlyphVs = R"(#version 330 core
+inline constexpr const char* GlyphVs = R"(
 layout(location = 0) in vec3 aAnchor;
 layout(location = 1) in vec2 aOffset;
 layout(location = 2) in vec2 aUv;
@@ -103,7 +105,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* GlyphFs = R"(#version 330 core
+inline constexpr const char* GlyphFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutlineColor;

@@ -368,9 +368,16 @@ TEST_F(ProfileTest, FirstOpenTimeReadsTheRecordOrGivesTheCurrentTime) {
         EXPECT_EQ(q.Data()->firstTime, stored) << "kept as read";
         const auto a = q.FirstOpenTime();
         const auto b = q.FirstOpenTime();
-        EXPECT_NE(a, b) << "the current time, taken anew at each call";
         EXPECT_LE(a, b);
-        EXPECT_LT(abs(floor<seconds>(a) - floor<seconds>(LocalClock::Now())), minutes(1));
+        EXPECT_LT(abs(floor<seconds>(a) - floor<seconds>(LocalClock::Now())), minutes(1)) << "the current time";
+        // A clock that moves on at every reading shows the time is taken anew at each call (the real one may
+        // read the same twice: a browser's ticks in milliseconds).
+        LocalClock::SetForTesting(+[] {
+            static LocalClock::TimePoint t{};
+            return t += seconds(1);
+        });
+        EXPECT_NE(q.FirstOpenTime(), q.FirstOpenTime()) << "taken anew at each call";
+        LocalClock::SetForTesting(nullptr);
     }
 }
 

@@ -1,0 +1,9 @@
+#include "engine/platform/GlProfile.h"
+
+namespace engine::platform {
+
+GlContextRequest GlContext() { return {false, 3, 3}; }
+
+const char* ShaderHeader() { return "#version 330 core\n"; }
+
+}  // namespace engine::platform
