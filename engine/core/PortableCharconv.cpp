@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -21,36 +23,70 @@ std::to_chars_result Copy(char* first, char* last, const char* text, std::size_t
     return {first + n, std::errc()};
 }
 
+constexpr std::uint64_t Pow10(int n) {
+    std::uint64_t p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
 std::to_chars_result NonFinite(char* first, char* last, double value) {
     const char* text = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
     return Copy(first, last, text, std::strlen(text));
 }
 
-// Significant digits and the decimal exponent of the first one, from "d.ddde+XX".
+// A decimal with `digits` significant digits: mantissa * 10^(exponent - digits + 1), `exponent` being that of
+// the first digit.
 struct Decimal {
-    std::string digits;
+    std::uint64_t mantissa = 0;
+    int digits = 1;
     int exponent = 0;
 };
 
-Decimal Scientific(double magnitude, int digits) {
+// The correctly rounded decimal of `digits` digits (printf's %e).
+Decimal Nearest(double magnitude, int digits) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", digits - 1, magnitude);
     Decimal d;
+    d.digits = digits;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
-        if (*p != '.') d.digits += *p;
+        if (*p >= '0' && *p <= '9') d.mantissa = d.mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
     if (*p == 'e') d.exponent = std::atoi(p + 1);
     return d;
 }
 
 template <class T>
-bool ReadsBack(const Decimal& d, T value) {
+T Read(const Decimal& d) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%c.%se%d", d.digits[0], d.digits.c_str() + 1, d.exponent);
+    std::snprintf(buf, sizeof buf, "%llue%d", static_cast<unsigned long long>(d.mantissa), d.exponent - d.digits + 1);
     if constexpr (sizeof(T) == sizeof(float))
-        return std::strtof(buf, nullptr) == value;
+        return std::strtof(buf, nullptr);
     else
-        return std::strtod(buf, nullptr) == value;
+        return std::strtod(buf, nullptr);
+}
+
+// A decimal of `digits` digits that reads back as `value`, if there is one: the nearest, or, where the value's
+// rounding interval is lopsided (a power of two has closer neighbours below than above), the next one on the
+// far side of the value.
+template <class T>
+std::optional<Decimal> ReadingBack(T value, int digits) {
+    Decimal d = Nearest(static_cast<double>(value), digits);
+    const T read = Read<T>(d);
+    if (read == value) return d;
+    const std::uint64_t lowest = digits > 1 ? Pow10(digits - 1) : 1;
+    if (read < value) {
+        ++d.mantissa;
+        if (d.mantissa == Pow10(digits)) {
+            d.mantissa = lowest;
+            ++d.exponent;
+        }
+    } else {
+        if (d.mantissa == lowest) return std::nullopt;
+        --d.mantissa;
+    }
+    if (Read<T>(d) == value) return d;
+    return std::nullopt;
 }
 
 // The fewest digits that read back: more digits than enough never stop reading back, so a binary search over
@@ -59,21 +95,22 @@ template <class T>
 Decimal Shortest(T magnitude) {
     constexpr int MaxDigits = sizeof(T) == sizeof(float) ? 9 : 17;
     int lo = 1, hi = MaxDigits;
-    Decimal best = Scientific(magnitude, MaxDigits);
+    Decimal best = Nearest(static_cast<double>(magnitude), MaxDigits);
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        Decimal d = Scientific(magnitude, mid);
-        if (ReadsBack(d, magnitude)) {
-            best = std::move(d);
+        if (auto d = ReadingBack(magnitude, mid)) {
+            best = *d;
             hi = mid;
         } else {
             lo = mid + 1;
         }
     }
-    if (static_cast<int>(best.digits.size()) != lo) best = Scientific(magnitude, lo);
-    // Trailing zeros carry nothing (%e pads to the digits asked for).
-    while (best.digits.size() > 1 && best.digits.back() == '0')
-        best.digits.pop_back();
+    if (best.digits != lo) best = ReadingBack(magnitude, lo).value_or(best);
+    // Trailing zeros carry nothing.
+    while (best.digits > 1 && best.mantissa % 10 == 0) {
+        best.mantissa /= 10;
+        --best.digits;
+    }
     return best;
 }
 
@@ -87,26 +124,28 @@ std::to_chars_result ShortestChars(char* first, char* last, T value) {
         out += '0';
         return Copy(first, last, out.data(), out.size());
     }
-    const Decimal d = Shortest(magnitude);
-    const int n = static_cast<int>(d.digits.size());
+    const Decimal shortest = Shortest(magnitude);
+    const std::string digits = std::to_string(shortest.mantissa);
+    const int n = static_cast<int>(digits.size());
+    const int exponent = shortest.exponent;
 
-    std::string sci = d.digits.substr(0, 1);
-    if (n > 1) sci += '.' + d.digits.substr(1);
+    std::string sci = digits.substr(0, 1);
+    if (n > 1) sci += '.' + digits.substr(1);
     char exp[16];
-    std::snprintf(exp, sizeof exp, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+    std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     sci += exp;
 
     std::string fixed;
-    if (d.exponent < 0) {
-        fixed = "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
-    } else if (n <= d.exponent + 1) {
+    if (exponent < 0) {
+        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else if (n <= exponent + 1) {
         // A whole number: the standard writes its exact digits, which may differ from the shortest ones padded.
         char buf[400];
         std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(magnitude));
         fixed = buf;
     } else {
-        fixed = d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + '.' +
-                d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
+        fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + '.' +
+                digits.substr(static_cast<std::size_t>(exponent + 1));
     }
     out += fixed.size() <= sci.size() ? fixed : sci;
     return Copy(first, last, out.data(), out.size());
