@@ -28,6 +28,7 @@ const char* Usage() {
            "  profile.passphrase                 the save file's pass phrase\n"
            "  dev.open_scene, dev.open_popup     a scene or popup to open at start (e.g. Sample)\n"
            "  dev.devtools                       1 switches on the screenshot key (space) and the FPS counter\n"
+           "  dev.frame_times                    1 logs the median frame time (drawing finished) every 5 s\n"
            "  sdk.app_services_status            the status the local app-services check reports (0: ok)\n"
            "  audio.output                       speakers (default in a window) or silent\n"
            "  android.sdk_int                    the API level the desktop stand-in reports (default 26)\n"

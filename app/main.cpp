@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     run.screenshotsDir = options->screenshotsDir;
     run.everySeconds = options->everySeconds;
     run.samples = engine::Settings::GetInt("render.samples", 4);
+    run.frameTimes = engine::Settings::GetInt("dev.frame_times", 0) == 1;
 #ifndef NDEBUG
     run.frameTimeReadout = true;  // debug builds only: release pictures stay clean
 #endif

@@ -1,5 +1,6 @@
 #include "engine/render/GameLoop.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -134,11 +135,23 @@ bool GameLoop::Step() {
     // Where the host paces the frames, each takes the real time since the last one and nothing sleeps.
     const int target = platform::FramesPacedByHost() ? 0 : Application::TargetFrameRate();
     const double delta = Headless() ? 1.0 / (target > 0 ? target : 60) : _pacer.NextFrame(target);
+    const auto started = std::chrono::steady_clock::now();
     _world.Frame(delta);
     ++_frame;
     TakeScreenshot();
     if (_window) _window->Present();
+    if (_settings.frameTimes) MeasureFrame(started);
     return true;
+}
+
+void GameLoop::MeasureFrame(std::chrono::steady_clock::time_point started) {
+    // The graphics run behind the program (a browser's in another process): the frame ends when they are done.
+    if (RenderSystem* rs = RenderSystem::Find()) rs->GetRenderer().Finish();
+    _frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    if (Time::UnscaledTime() + kTimeTolerance < _nextFrameTimesReport) return;
+    while (_nextFrameTimesReport <= Time::UnscaledTime() + kTimeTolerance)
+        _nextFrameTimesReport += FrameTimesEvery;
+    Log::Info("[render] frame time: ", _frameTimes.Report());
 }
 
 long GameLoop::Run() {

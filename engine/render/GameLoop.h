@@ -5,11 +5,13 @@
 // be taken every so many seconds of game time. Depends on engine/core and the rest of engine/render.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/FramePacer.h"
+#include "engine/render/FrameTimes.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/Window.h"
 
@@ -24,6 +26,9 @@ struct RunSettings {
     std::string screenshotsDir;  // empty: no screenshots
     double everySeconds = 1.0;   // of game time between screenshots
     bool frameTimeReadout = false;
+    // Measures each frame from its start to the end of its drawing (waiting for the graphics to finish) and
+    // logs the median and 90th percentile every 5 s of game time: the same measure on every platform.
+    bool frameTimes = false;
     int samples = 4;  // per pixel, for smooth edges; 1 switches that off
 };
 
@@ -48,6 +53,7 @@ public:
 
 private:
     bool Step();        // one pass of the loop; false when the run should stop
+    void MeasureFrame(std::chrono::steady_clock::time_point started);
     bool PumpEvents();  // false when the run should stop
     void UpdateScreenSize();
     void TakeScreenshot();
@@ -61,6 +67,9 @@ private:
     bool _drawing = false;
     double _nextShot = 0.0;
     long _frame = 0;
+    FrameTimes _frameTimes;
+    double _nextFrameTimesReport = FrameTimesEvery;
+    static constexpr double FrameTimesEvery = 5.0;  // seconds of game time
     std::vector<std::string> _screenshots;
 };
 
