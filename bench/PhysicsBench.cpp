@@ -40,7 +40,8 @@ void PhysicsStep(benchmark::State& state, int n) {
     std::vector<engine::Rigidbody*> boxes;
     for (int i = 0; i < n; ++i) {
         engine::GameObject& box = engine::GameObject::Create("Box");
-        box.transform().SetPosition({static_cast<float>(i % side) * 1.5f, 3.0f, static_cast<float>(i / side) * 1.5f});
+        box.transform().SetPosition(
+            {static_cast<float>(i % side) * 1.5f, 3.0f, static_cast<float>(i / side) * 1.5f});
         box.AddComponent<engine::BoxCollider>();
         engine::Rigidbody& rb = box.AddComponent<engine::Rigidbody>();
         rb.canSleep = false;
@@ -78,7 +79,8 @@ void BulletRawStep(benchmark::State& state, int n) {
     auto add = [&](btCollisionShape& shape, float mass, const btVector3& at) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape.calculateLocalInertia(mass, inertia);
-        motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
+        motions.push_back(
+            std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
         bodies.push_back(std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(mass, motions.back().get(), &shape, inertia)));
         world.addRigidBody(bodies.back().get());
@@ -89,8 +91,9 @@ void BulletRawStep(benchmark::State& state, int n) {
     for (int i = 0; i < n; ++i) {
         // One shape per box, as each engine collider has its own.
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
-        btRigidBody* b = add(*shapes.back(), 1.0f,
-                             btVector3(static_cast<float>(i % side) * 1.5f, 3.0f, static_cast<float>(i / side) * 1.5f));
+        btRigidBody* b =
+            add(*shapes.back(), 1.0f,
+                btVector3(static_cast<float>(i % side) * 1.5f, 3.0f, static_cast<float>(i / side) * 1.5f));
         b->setDamping(0.0f, 0.0f);
         b->setActivationState(DISABLE_DEACTIVATION);
     }

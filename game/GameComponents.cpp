@@ -25,6 +25,8 @@
 #include "game/scenes/SampleScene.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/SceneShield.h"
+#include "game/scenes/TrackSampleScene.h"
+#include "game/services/ServiceComponents.h"
 
 namespace Pelorin {
 
@@ -47,6 +49,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PopupPoppingAnimation>("Pelorin.PopupPoppingAnimation");
     ComponentRegistry::Register<SampleScene>("Pelorin.SampleScene");
     ComponentRegistry::Register<SamplePopup>("Pelorin.SamplePopup");
+    ComponentRegistry::Register<TrackSampleScene>("Pelorin.TrackSampleScene");
     ComponentRegistry::Register<Profile>("Pelorin.Profile");
     ComponentRegistry::Register<Preference>("Pelorin.Preference");
     ComponentRegistry::Register<SceneShield>("Pelorin.SceneShield");
@@ -57,6 +60,7 @@ void RegisterGameComponents() {
     RegisterDevToolsComponents();
     RegisterPhysicsEffectComponents();
     RegisterSoundComponents();
+    RegisterServiceComponents();
 }
 
 }  // namespace Pelorin

@@ -13,14 +13,19 @@ endforeach()
 # still listed; the `web` test preset leaves out the labels that start with web-excluded
 # (`ctest --test-dir build/web -L web-excluded-<why>` runs a group anyway, to see it fail).
 set(web_excluded_engine
-  # No OpenGL context under node; the browser test draws the game instead.
-  "needs-gl-context|GlRendererTest.*:GlSpriteTest.*"
+  # No window and no OpenGL context under node; the browser test draws the game instead.
+  "needs-gl-context|GlRendererTest.*:GlSpriteTest.*:GameLoopTest.AHeadlessRunStepsTheClockAtTheTargetRateAndTakesItsPictures:Renderers/RenderAllocationTest.*/OpenGl"
   # A browser has no user database to find a home folder in; the page always gives the data folder.
   "needs-user-database|DataFolder.DefaultPathReadsTheEnvironment"
+  # Node's view of the machine's files does not tell a named pipe or a device from a plain file; a browser's
+  # files are the program's own and have neither.
+  "needs-special-files|AtomicFileTest.ReadFileTakesRegularFilesWithinTheLimitAndSaysWhyItRefusesTheRest"
+  # The web build has no threads: its outside services complete on the main thread between frames, and the
+  # test doubles that complete on a thread of their own cannot.
+  "needs-threads|LocalRemoteConfigTest.DefaultsUntilTheFetchThenThePublishedFileOnAWorkerThread:FakeRemoteConfig.ContinuationsWaitForTheTestAndPublishedValuesActivateOnSuccessOnly:EventLogsTest.PrimaryAnalyticsWritesEventsWithParametersAndTheUserIdWhileCollectionIsOn:EventLogsTest.TheAdvertisingIdComesFromTheSettingOnAWorkerThread"
 )
 set(web_excluded_game
-  # The web build has no threads: its outside services complete on the main thread between frames.
-  "needs-threads|Boot.OnlyTheAvailableStatusSetsTheReadinessFlagAfterCollectionIsEnabled"
+  "needs-threads|Boot.OnlyTheAvailableStatusSetsTheReadinessFlagAfterCollectionIsEnabled:ConfigTest.TwoCopiesTheDefaultsAfterRegistrationThenThePublishedValuesAndTheAdsStartAtTheFirst:ConfigTest.TheHandOverBetweenTheWorkerAndTheMainThreadNeverLosesTheCopyAfterTheFetch:AdjustTest.InitStartsTheSdkWithTheTokenAndTheEditorsChoicesAndAsksForTheAdvertisingId"
 )
 
 function(jobrunner_web_discover target layer)

@@ -46,7 +46,8 @@ void Animator::VisitFields(FieldVisitor& v) {
 
 void Animator::OnValidate() {
     if (!(speed >= 0.0f) || !std::isfinite(speed)) {
-        Log::Error("[anim] Animator on '", gameObject().Path(), "': speed ", speed, " must be 0 or more; 1 is used");
+        Log::Error("[anim] Animator on '", gameObject().Path(), "': speed ", speed,
+                   " must be 0 or more; 1 is used");
         speed = 1.0f;
     }
 }
@@ -67,8 +68,8 @@ void Animator::Start() {
         if (const AnimatorState* s = FindState(entryState))
             Play(*s);
         else
-            Log::Warning("[anim] Animator on '", gameObject().Path(), "': no AnimatorState answers entryState '",
-                         entryState, "'");
+            Log::Warning("[anim] Animator on '", gameObject().Path(),
+                         "': no AnimatorState answers entryState '", entryState, "'");
     }
 }
 
@@ -117,7 +118,8 @@ void Animator::LateUpdate() {
     _stateTime += Time::DeltaTime() * speed;
     if (!_loop && !_current.empty() && _stateTime >= _duration && _motion != AnimMotion::Slump) {
         // A one-shot state is over: back to the walk (or whatever looped) before it, else to rest.
-        const AnimatorState* back = _returnTo.empty() || _returnTo == _current ? nullptr : FindState(_returnTo);
+        const AnimatorState* back =
+            _returnTo.empty() || _returnTo == _current ? nullptr : FindState(_returnTo);
         if (back)
             Play(*back);
         else
@@ -221,8 +223,10 @@ void Animator::Withdraw() {
         b->SetLocalScale(Vector3(s.x != 0.0f ? now.x / s.x : now.x, s.y != 0.0f ? now.y / s.y : now.y,
                                  s.z != 0.0f ? now.z / s.z : now.z));
     }
-    if (Transform* l = _appliedLeft.Get()) l->SetLocalRotation(l->LocalRotation() * glm::inverse(_offset.left));
-    if (Transform* r = _appliedRight.Get()) r->SetLocalRotation(r->LocalRotation() * glm::inverse(_offset.right));
+    if (Transform* l = _appliedLeft.Get())
+        l->SetLocalRotation(l->LocalRotation() * glm::inverse(_offset.left));
+    if (Transform* r = _appliedRight.Get())
+        r->SetLocalRotation(r->LocalRotation() * glm::inverse(_offset.right));
     _offset = Offset{};
 }
 

@@ -27,11 +27,11 @@ class Transform;
 class Animator final : public Component {
 public:
     // Editor-set.
-    Ref<Transform> body;      // what the motions move; empty: the animator's own object
-    Ref<Transform> leftArm;   // optional parts the motions swing (hanging down from a shoulder pivot)
+    Ref<Transform> body;     // what the motions move; empty: the animator's own object
+    Ref<Transform> leftArm;  // optional parts the motions swing (hanging down from a shoulder pivot)
     Ref<Transform> rightArm;
-    std::string entryState;   // trigger of the state it starts in (a looping walk, say); empty: at rest
-    float speed = 1.0f;       // plays every motion this much faster
+    std::string entryState;  // trigger of the state it starts in (a looping walk, say); empty: at rest
+    float speed = 1.0f;      // plays every motion this much faster
 
     void VisitFields(FieldVisitor& v) override;
     void OnValidate() override;

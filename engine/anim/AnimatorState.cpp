@@ -36,7 +36,8 @@ void AnimatorState::OnValidate() {
         amount = 1.0f;
     }
     if (trigger.empty())
-        Log::Warning("[anim] AnimatorState on '", gameObject().Path(), "' has no trigger; nothing can start it");
+        Log::Warning("[anim] AnimatorState on '", gameObject().Path(),
+                     "' has no trigger; nothing can start it");
 }
 
 }  // namespace engine

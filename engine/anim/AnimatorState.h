@@ -33,11 +33,11 @@ struct EnumNames<AnimMotion> {
 class AnimatorState final : public Component {
 public:
     // Editor-set.
-    std::string trigger;                // the trigger name that starts this state
+    std::string trigger;  // the trigger name that starts this state
     AnimMotion motion = AnimMotion::None;
-    float duration = 1.0f;              // seconds of one play of the motion
-    bool loop = false;                  // plays again and again until another trigger (walk cycles)
-    float amount = 1.0f;                // scales the motion's size
+    float duration = 1.0f;  // seconds of one play of the motion
+    bool loop = false;      // plays again and again until another trigger (walk cycles)
+    float amount = 1.0f;    // scales the motion's size
 
     void VisitFields(FieldVisitor& v) override;
     void OnValidate() override;

@@ -23,7 +23,8 @@ void TimelinePlayer::Stop() {
 
 void TimelinePlayer::SetTime(double seconds) {
     _time = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
-    if (duration > 0.0f && _time > duration) _time = loop ? std::fmod(_time, static_cast<double>(duration)) : duration;
+    if (duration > 0.0f && _time > duration)
+        _time = loop ? std::fmod(_time, static_cast<double>(duration)) : duration;
 }
 
 void TimelinePlayer::Update() {

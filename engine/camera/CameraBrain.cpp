@@ -14,6 +14,7 @@ namespace engine {
 void CameraBrain::VisitFields(FieldVisitor& v) {
     v("target", target);
     v("blendTime", blendTime);
+    v("channels", channels);
 }
 
 void CameraBrain::OnValidate() {
@@ -29,13 +30,13 @@ Transform& CameraBrain::Target() {
     return t ? *t : transform();
 }
 
-VirtualCamera* CameraBrain::Choose() {
+VirtualCamera* CameraBrain::Choose(std::int32_t channels) {
     CameraRegistry* registry = CameraRegistry::Find();
     if (!registry) return nullptr;
     VirtualCamera* best = nullptr;
     for (const Ref<VirtualCamera>& ref : registry->Cameras()) {
         VirtualCamera* c = ref.Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (!c || !c->IsActiveAndEnabled() || (c->channels & channels) == 0) continue;
         if (!best || c->priority > best->priority ||
             (c->priority == best->priority && c->EnableSerial() > best->EnableSerial()))
             best = c;
@@ -49,9 +50,10 @@ void CameraBrain::LateUpdate() {
         // Every enabled camera keeps up with its targets, so one that goes live is already in place.
         const std::vector<Ref<VirtualCamera>> cameras = registry->Cameras();
         for (const Ref<VirtualCamera>& ref : cameras)
-            if (VirtualCamera* c = ref.Get(); c && c->IsActiveAndEnabled()) c->UpdatePlacement(dt, false);
+            if (VirtualCamera* c = ref.Get(); c && c->IsActiveAndEnabled() && (c->channels & channels) != 0)
+                c->UpdatePlacement(dt, false);
     }
-    VirtualCamera* chosen = Choose();
+    VirtualCamera* chosen = Choose(channels);
     Transform& out = Target();
     if (chosen != _live.Get()) {
         if (chosen) {
@@ -61,6 +63,11 @@ void CameraBrain::LateUpdate() {
             if (_hadLive && blendTime > 0.0f) {
                 _fromPosition = out.Position();
                 _fromRotation = out.Rotation();
+                // Where the old view looked, as far away as the new camera's target: the blend pans from it
+                // to the target, so a target stays in sight on the way.
+                const Transform* aim = chosen->lookAt.Get();
+                const float reach = aim ? std::max(Distance(_fromPosition, aim->Position()), 1.0f) : 1.0f;
+                _fromAim = _fromPosition + _fromRotation * Vec3::Forward * reach;
                 _blendTotal = blendTime;
                 _blendLeft = blendTime;
             } else {
@@ -78,8 +85,15 @@ void CameraBrain::LateUpdate() {
         if (_blendLeft < 1e-5f) _blendLeft = 0.0f;
         const float w = 1.0f - _blendLeft / _blendTotal;
         const float eased = w * w * (3.0f - 2.0f * w);
-        out.SetPosition(LerpUnclamped(_fromPosition, view.Position(), eased));
-        out.SetRotation(Quat::Slerp(_fromRotation, view.Rotation(), eased));
+        const Vector3 position = LerpUnclamped(_fromPosition, view.Position(), eased);
+        Quaternion rotation = Quat::Slerp(_fromRotation, view.Rotation(), eased);
+        if (const Transform* aim = chosen->lookAt.Get()) {
+            const Vector3 toward = LerpUnclamped(_fromAim, aim->Position(), eased) - position;
+            // Aimed from where the view is on its way; at the end that is the camera's own aim.
+            if (glm::dot(toward, toward) > 1e-8f) rotation = Quat::LookRotation(toward, Vec3::Up);
+        }
+        out.SetPosition(position);
+        out.SetRotation(rotation);
     } else {
         out.SetPosition(view.Position());
         out.SetRotation(view.Rotation());

@@ -20,6 +20,7 @@ void VirtualCamera::VisitFields(FieldVisitor& v) {
     v("offset", offset);
     v("offsetInTargetSpace", offsetInTargetSpace);
     v("damping", damping);
+    v("channels", channels);
 }
 
 void VirtualCamera::OnValidate() {

@@ -25,6 +25,9 @@ public:
     Vector3 offset{0.0f, 2.0f, -5.0f};  // from the follow target, in world axes or the target's (below)
     bool offsetInTargetSpace = false;   // the offset turns with the follow target
     float damping = 0.0f;               // seconds to close most of the gap to the wanted placement
+    // Which brains may show it: a brain considers the cameras that share a bit with its own channels, so
+    // two views (a sample beside the level) each keep their cameras.
+    std::int32_t channels = 1;
 
     void VisitFields(FieldVisitor& v) override;
     void OnValidate() override;

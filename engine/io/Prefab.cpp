@@ -10,9 +10,13 @@ PrefabFiles::PrefabFiles(std::filesystem::path assetsPath) : _folder(std::move(a
 Result<const json::Json*> PrefabFiles::Open(std::string_view name) {
     if (const auto it = _files.find(name); it != _files.end()) return &it->second["object"];
     Result<std::filesystem::path> path = AssetPath::Resolve(_folder, name, {Extension});
-    if (!path) return Status::Failure("prefab '" + std::string(name) + "': " + path.Error(), path.GetStatus().Code());
+    if (!path)
+        return Status::Failure("prefab '" + std::string(name) + "': " + path.Error(),
+                               path.GetStatus().Code());
     Result<std::string> text = ReadFile(path.Value());
-    if (!text) return Status::Failure("prefab file '" + path.Value().string() + "': " + text.Error(), text.GetStatus().Code());
+    if (!text)
+        return Status::Failure("prefab file '" + path.Value().string() + "': " + text.Error(),
+                               text.GetStatus().Code());
     Result<json::Json> parsed = json::Parse(text.Value());
     const std::string where = "prefab file '" + path.Value().string() + "'";
     if (!parsed) return Status::Failure(where + ": " + parsed.Error());
@@ -47,7 +51,8 @@ Result<std::string> PrefabFiles::MapPath(const PrefabScope& scope, std::string_v
     const std::string_view first = path.substr(0, path.find('/'));
     if (first != scope.rootName)
         return Status::Failure("reference path '" + std::string(path) + "' in prefab '" + scope.prefab +
-                               "' leaves the prefab (paths inside it begin with its root '" + scope.rootName + "')");
+                               "' leaves the prefab (paths inside it begin with its root '" + scope.rootName +
+                               "')");
     return scope.instancePath + std::string(path.substr(first.size()));
 }
 

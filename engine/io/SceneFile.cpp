@@ -63,7 +63,8 @@ struct ComponentKeys {
     }
 };
 constexpr std::string_view ComponentOtherKeys[] = {"fields"};
-constexpr std::string_view PrefabEntryKeys[] = {"prefab", "name", "active", "layer", "transform", "overrides"};
+constexpr std::string_view PrefabEntryKeys[] = {"prefab", "name",      "active",
+                                                "layer",  "transform", "overrides"};
 
 struct OverrideKeys {
     std::string path;
@@ -80,6 +81,7 @@ JsonFieldReader::Options ShapeOptions(std::span<const std::string_view> other = 
     o.rejectUnknownMembers = true;
     o.otherMembers = other;
     o.noun = "key";
+    o.finiteNumbers = true;
     return o;
 }
 
@@ -240,8 +242,8 @@ private:
         return true;
     }
 
-    // An object entry {"prefab": "Name", ...}: the prefab's tree with the entry's name, active flag, layer and
-    // transform keys in place of its root's, then the entry's overrides of component fields.
+    // An object entry {"prefab": "Name", ...}: the prefab's tree with the entry's name, active flag, layer
+    // and transform keys in place of its root's, then the entry's overrides of component fields.
     bool PrefabInstance(const Json& entry, Transform* parent, const std::string& parentPath,
                         const std::string& where, int depth) {
         for (auto it = entry.begin(); it != entry.end(); ++it)
@@ -251,7 +253,8 @@ private:
                             "' beside \"prefab\" (keys: prefab, name, active, layer, transform, overrides)");
         const Json& prefab = entry["prefab"];
         if (!prefab.is_string())
-            return Fail(where + ", key 'prefab': expected a prefab name, got " + std::string(json::Describe(prefab)));
+            return Fail(where + ", key 'prefab': expected a prefab name, got " +
+                        std::string(json::Describe(prefab)));
         const std::string name = prefab.get<std::string>();
         if (Status entered = _prefabs.Enter(name); !entered) return Fail(where + ": " + entered.Error());
         Result<const Json*> root = _prefabs.Open(name);
@@ -266,7 +269,8 @@ private:
         if (const auto t = entry.find("transform"); t != entry.end()) {
             if (!t->is_object() || (tree.contains("transform") && !tree["transform"].is_object())) {
                 _prefabs.Leave();
-                return Fail(where + ", transform: expected an object, got " + std::string(json::Describe(*t)));
+                return Fail(where + ", transform: expected an object, got " +
+                            std::string(json::Describe(*t)));
             }
             for (auto k = t->begin(); k != t->end(); ++k)
                 tree["transform"][k.key()] = k.value();
@@ -303,10 +307,12 @@ private:
             const auto fields = entry.find("fields");
             if (fields == entry.end() || !fields->is_object())
                 return Fail(where + ": \"fields\": expected an object of the component's fields");
-            const std::string target = keys.path.empty() ? scope.instancePath : scope.instancePath + "/" + keys.path;
+            const std::string target =
+                keys.path.empty() ? scope.instancePath : scope.instancePath + "/" + keys.path;
             const auto found = _byPath.find(target);
             if (found == _byPath.end())
-                return Fail(where + ": path '" + keys.path + "' names no object in prefab '" + scope.prefab + "'");
+                return Fail(where + ": path '" + keys.path + "' names no object in prefab '" + scope.prefab +
+                            "'");
             Component* component = nullptr;
             for (const auto& c : found->second->Components())
                 if (c->TypeName() == keys.type) {
@@ -329,6 +335,7 @@ private:
             options.rejectUnknownMembers = true;
             options.references = this;
             options.owner = p.component->TypeName();
+            options.finiteNumbers = true;
             JsonFieldReader reader(p.fields ? *p.fields : noFields, options);
             p.component->VisitFields(reader);
             if (!reader.Finish())
@@ -354,7 +361,7 @@ private:
     std::unordered_map<std::string, GameObject*> _byPath;
     std::vector<Pending> _pending;
     PrefabFiles& _prefabs;
-    std::deque<Json> _trees;            // prefab trees with the instance's keys, alive for the build
+    std::deque<Json> _trees;  // prefab trees with the instance's keys, alive for the build
     std::deque<PrefabScope> _scopes;
     const PrefabScope* _scope = nullptr;  // the prefab being built or whose fields are being applied
 };

@@ -7,9 +7,9 @@
 // collider into it (at least one of the two having a body, both enabled on active objects), every enabled
 // component of both objects gets OnTriggerEnter with the other collider. Contacts are found after each fixed
 // step and delivered after it in a stable order (by when the colliders joined the world). Disabling a
-// collider or deactivating its object ends its contacts; touching again later is a new entry. A collider whose
-// object awaits destruction takes no new contacts; once destroyed it is gone from the physics world.
-// Depends on engine/core.
+// collider or deactivating its object ends its contacts; touching again later is a new entry. A collider
+// whose object awaits destruction takes no new contacts and leaves the physics world before the next step
+// (even one in the same frame); its components go at the frame's end as usual. Depends on engine/core.
 #pragma once
 
 #include <cstdint>

@@ -35,7 +35,8 @@ void Joint::VisitFields(FieldVisitor& v) {
     if (own && connectedBody.Get() == own)
         v.Invalid("connectedBody", "the body of another object (a joint links two bodies)");
     if (!Finite(anchor)) v.Invalid("anchor", "three finite numbers");
-    if (!Finite(axis) || glm::dot(axis, axis) < 1e-12f) v.Invalid("axis", "a finite direction that is not zero");
+    if (!Finite(axis) || glm::dot(axis, axis) < 1e-12f)
+        v.Invalid("axis", "a finite direction that is not zero");
 }
 
 void Joint::OnEnable() {
@@ -57,7 +58,7 @@ bool Joint::InWorld() const {
 }
 
 void ConeTwistJoint::VisitFields(FieldVisitor& v) {
-    Joint::VisitFields(v);
+    VisitInherited<Joint>(*this, v);
     v("swingAxis", swingAxis);
     v("swingSpan1", swingSpan1);
     v("swingSpan2", swingSpan2);
@@ -70,7 +71,7 @@ void ConeTwistJoint::VisitFields(FieldVisitor& v) {
 }
 
 void HingeJoint::VisitFields(FieldVisitor& v) {
-    Joint::VisitFields(v);
+    VisitInherited<Joint>(*this, v);
     v("useLimits", useLimits);
     v("lowerLimit", lowerLimit);
     v("upperLimit", upperLimit);

@@ -1,10 +1,10 @@
 // Joints between two rigid bodies, for ragdolls: a cone-twist joint for shoulders, hips and neck (swing
-// inside a cone, limited twist about its axis) and a hinge for knees and elbows. A joint sits on the object of
-// one body and links it to `connectedBody` (none: to a fixed point of the world). The placement of the two
+// inside a cone, limited twist about its axis) and a hinge for knees and elbows. A joint sits on the object
+// of one body and links it to `connectedBody` (none: to a fixed point of the world). The placement of the two
 // bodies when the joint first forms, or when its fields change (OnValidate), is its rest pose; rebuilding a
-// body (a collider or the kinematic switch changed) keeps it. The joint works while both bodies are in the physics
-// world; connected bodies do not collide with each other unless `enableCollision`.
-// Depends on engine/core.
+// body (a collider or the kinematic switch changed) keeps it. The joint works while both bodies are in the
+// physics world; connected bodies do not collide with each other unless `enableCollision`. Depends on
+// engine/core.
 #pragma once
 
 #include <memory>
@@ -26,8 +26,8 @@ public:
 
     // Editor-set.
     Ref<Rigidbody> connectedBody;
-    Vector3 anchor{0.0f};        // the pivot, in this object's local space
-    Vector3 axis{1.0f, 0, 0};    // twist axis (cone-twist) or hinge axis, in this object's local space
+    Vector3 anchor{0.0f};      // the pivot, in this object's local space
+    Vector3 axis{1.0f, 0, 0};  // twist axis (cone-twist) or hinge axis, in this object's local space
     bool enableCollision = false;
 
     void VisitFields(FieldVisitor& v) override;

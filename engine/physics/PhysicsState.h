@@ -45,8 +45,8 @@ enum class PhysicsRole : std::uint8_t {
 struct PhysicsTag {
     PhysicsRole role = PhysicsRole::Static;
     bool trigger = false;
-    bool solid = true;        // a body without solid colliders takes part in nothing
-    ObjectId owner;           // the body that owns this object (itself for a body); none for static ones
+    bool solid = true;             // a body without solid colliders takes part in nothing
+    ObjectId owner;                // the body that owns this object (itself for a body); none for static ones
     Collider* collider = nullptr;  // a collider of its own; bodies map compound children through `parts`
     struct BodyState* body = nullptr;
 };
@@ -84,9 +84,9 @@ struct BodyState {
 };
 
 struct ColliderState {
-    std::uint64_t serial = 0;                     // when the collider first joined: the contact order
-    std::unique_ptr<btCollisionShape> shape;      // built with the object's scale
-    std::unique_ptr<btCollisionObject> object;    // a collider of its own (no body on its object, or a trigger)
+    std::uint64_t serial = 0;                   // when the collider first joined: the contact order
+    std::unique_ptr<btCollisionShape> shape;    // built with the object's scale
+    std::unique_ptr<btCollisionObject> object;  // a collider of its own (no body on its object, or a trigger)
     PhysicsTag tag;
     Vector3 scale{1.0f};
     Vector3 position{0.0f};

@@ -21,6 +21,9 @@ namespace engine {
 namespace {
 
 constexpr float MinimumMass = 1e-4f;
+// Joints get twice the solver's passes: a ragdoll's chain of bodies then holds together when it lands, while
+// scenes without joints pay nothing for it.
+constexpr int JointSolverIterations = 20;
 // A transform further than this from what the physics wrote was moved by hand: the body is teleported.
 constexpr float MovedDistance = 1e-4f;
 constexpr float MovedRotationDot = 1.0f - 1e-6f;
@@ -71,8 +74,8 @@ void CallTriggerEnter(Component& c, Collider& other) {
     try {
         c.OnTriggerEnter(other);
     } catch (const std::exception& e) {
-        Log::Error("[physics] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in OnTriggerEnter: ",
-                   e.what());
+        Log::Error("[physics] ", c.TypeName(), " on '", c.gameObject().Path(),
+                   "' threw in OnTriggerEnter: ", e.what());
     } catch (...) {
         Log::Error("[physics] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in OnTriggerEnter");
     }
@@ -97,14 +100,14 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
-    std::vector<Rigidbody*> bodies;     // in the world, parents before children once sorted
+    std::vector<Rigidbody*> bodies;  // in the world, parents before children once sorted
     bool bodiesSorted = true;
-    std::vector<Collider*> own;         // colliders with a Bullet object of their own
-    std::size_t colliderCount = 0;      // parts of bodies and colliders of their own
-    std::vector<Joint*> joints;         // enabled joints, whether or not both bodies are in
+    std::vector<Collider*> own;     // colliders with a Bullet object of their own
+    std::size_t colliderCount = 0;  // parts of bodies and colliders of their own
+    std::vector<Joint*> joints;     // enabled joints, whether or not both bodies are in
     std::size_t jointCount = 0;
     std::uint64_t nextSerial = 1;
-    std::vector<Contact> touching;      // pairs touching after the last step, by key
+    std::vector<Contact> touching;  // pairs touching after the last step, by key
     std::vector<Contact> current;
     std::vector<ObjectId> refreshLater;
 
@@ -233,6 +236,7 @@ struct PhysicsWorld::Impl {
         s.resume = true;
         s.linearVelocity = s.body->getLinearVelocity();
         s.angularVelocity = s.body->getAngularVelocity();
+        WakeTouching(s.body.get());
         world.removeRigidBody(s.body.get());
         s.body.reset();
         s.ownShape.reset();
@@ -296,6 +300,7 @@ struct PhysicsWorld::Impl {
 
     void RemoveOwn(Collider& c) {
         ColliderState& cs = *c._state;
+        WakeTouching(cs.object.get());
         world.removeCollisionObject(cs.object.get());
         cs.object.reset();
         cs.shape.reset();
@@ -303,6 +308,18 @@ struct PhysicsWorld::Impl {
         --colliderCount;
         std::erase(own, &c);
         ForgetContacts(c);
+    }
+
+    // Bodies resting on something that goes or moves wake up, or they would hang in the air.
+    void WakeTouching(const btCollisionObject* o) {
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* other = m->getBody0() == o   ? m->getBody1()
+                                             : m->getBody1() == o ? m->getBody0()
+                                                                  : nullptr;
+            if (other && m->getNumContacts() > 0) const_cast<btCollisionObject*>(other)->activate(true);
+        }
     }
 
     void ForgetContacts(const Collider& c) {
@@ -320,7 +337,8 @@ struct PhysicsWorld::Impl {
         std::vector<Collider*> colliders = go.GetComponents<Collider>();
         for (Collider* c : colliders)
             if (c->_state && c->_state->object) RemoveOwn(*c);
-        // An object that awaits destruction leaves the simulation at the first change, and comes back to it no more.
+        // An object that awaits destruction leaves the simulation at the first change, and comes back to it
+        // no more.
         if (go.DestroyRequested()) return;
 
         Rigidbody* body = nullptr;
@@ -337,6 +355,9 @@ struct PhysicsWorld::Impl {
             (body && !c->isTrigger ? solid : alone).push_back(c);
         }
         if (body) AddBody(*body, solid);
+        // Only a rebuild in place carries a body's motion over; one that comes back later starts at rest.
+        for (Rigidbody* rb : go.GetComponents<Rigidbody>())
+            if (rb->_state) rb->_state->resume = false;
         for (Collider* c : alone)
             AddOwn(*c);
         // Colliders below that move with a body above them: their owner may have changed.
@@ -391,6 +412,7 @@ struct PhysicsWorld::Impl {
             js.framesKnown = true;
         }
         js.constraint = MakeConstraint(j, bodyA, bodyB, js.frameA, js.frameB);
+        js.constraint->setOverrideNumSolverIterations(JointSolverIterations);
         world.addConstraint(js.constraint.get(), !j.enableCollision);
         ++jointCount;
     }
@@ -399,8 +421,9 @@ struct PhysicsWorld::Impl {
 
     void SortBodies() {
         if (bodiesSorted) return;
-        std::stable_sort(bodies.begin(), bodies.end(),
-                         [](const Rigidbody* x, const Rigidbody* y) { return x->_state->depth < y->_state->depth; });
+        std::stable_sort(bodies.begin(), bodies.end(), [](const Rigidbody* x, const Rigidbody* y) {
+            return x->_state->depth < y->_state->depth;
+        });
         bodiesSorted = true;
     }
 
@@ -409,6 +432,12 @@ struct PhysicsWorld::Impl {
         refreshLater.clear();
         for (Rigidbody* rb : bodies) {
             BodyState& s = *rb->_state;
+            // Destroyed in a callback of an earlier step of this frame: it leaves now, not at the frame's
+            // end.
+            if (rb->gameObject().DestroyRequested()) {
+                refreshLater.push_back(rb->gameObject().Id());
+                continue;
+            }
             if (s.kinematic != rb->isKinematic || s.mass != rb->mass || s.gravity != rb->useGravity ||
                 s.drag != rb->drag || s.angularDrag != rb->angularDrag || s.canSleep != rb->canSleep) {
                 refreshLater.push_back(rb->gameObject().Id());
@@ -438,13 +467,14 @@ struct PhysicsWorld::Impl {
         for (Collider* c : own) {
             ColliderState& cs = *c->_state;
             const Transform& t = c->transform();
-            if (!SameScale(t.LossyScale(), cs.scale)) {
+            if (c->gameObject().DestroyRequested() || !SameScale(t.LossyScale(), cs.scale)) {
                 refreshLater.push_back(c->gameObject().Id());
                 continue;
             }
             if (t.Position() == cs.position && t.Rotation() == cs.rotation) continue;
             cs.object->setWorldTransform(OwnPlacement(*c, cs));
             world.updateSingleAabb(cs.object.get());
+            if (cs.tag.role == PhysicsRole::Static) WakeTouching(cs.object.get());
         }
         for (ObjectId id : refreshLater)
             if (auto* go = dynamic_cast<GameObject*>(Object::Resolve(id))) Refresh(*go);
@@ -469,8 +499,9 @@ struct PhysicsWorld::Impl {
         if (tag->collider) return tag->collider;
         if (!tag->body || tag->body->parts.empty()) return nullptr;
         const auto& parts = tag->body->parts;
-        return index >= 0 && static_cast<std::size_t>(index) < parts.size() ? parts[static_cast<std::size_t>(index)]
-                                                                             : parts[0];
+        return index >= 0 && static_cast<std::size_t>(index) < parts.size()
+                   ? parts[static_cast<std::size_t>(index)]
+                   : parts[0];
     }
 
     void FindContacts() {
@@ -480,7 +511,8 @@ struct PhysicsWorld::Impl {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
-            if (!((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            if (!((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE))
                 continue;
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& point = m->getContactPoint(p);
@@ -497,7 +529,8 @@ struct PhysicsWorld::Impl {
                 break;
             }
         }
-        std::sort(current.begin(), current.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+        std::sort(current.begin(), current.end(),
+                  [](const Contact& x, const Contact& y) { return x.key < y.key; });
         current.erase(std::unique(current.begin(), current.end(),
                                   [](const Contact& x, const Contact& y) { return x.key == y.key; }),
                       current.end());
@@ -544,14 +577,20 @@ struct PhysicsWorld::Impl {
         const TimeState& time = Time::State();
         const float step = time.fixedDeltaTime;
         const float alpha =
-            step > 0.0f ? std::clamp(static_cast<float>((time.time - time.fixedTime) / step), 0.0f, 1.0f) : 1.0f;
+            step > 0.0f ? std::clamp(static_cast<float>((time.time - time.fixedTime) / step), 0.0f, 1.0f)
+                        : 1.0f;
         for (Rigidbody* rb : bodies) {
             BodyState& s = *rb->_state;
             if (s.kinematic) continue;
             const Vector3 position = s.prevPosition + (s.currPosition - s.prevPosition) * alpha;
-            const Quaternion rotation = s.prevRotation == s.currRotation
-                                            ? s.currRotation
-                                            : glm::normalize(glm::slerp(s.prevRotation, s.currRotation, alpha));
+            // One step turns a body only a little, so a normalised blend is as good as a slerp and far
+            // cheaper.
+            Quaternion rotation = s.currRotation;
+            if (s.prevRotation != s.currRotation) {
+                const Quaternion to =
+                    glm::dot(s.prevRotation, s.currRotation) < 0.0f ? -s.currRotation : s.currRotation;
+                rotation = glm::normalize(s.prevRotation * (1.0f - alpha) + to * alpha);
+            }
             if (position == s.writtenPosition && rotation == s.writtenRotation) continue;
             Transform& t = rb->transform();
             t.SetPosition(position);

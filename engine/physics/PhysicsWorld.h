@@ -35,9 +35,9 @@ public:
     void SetGravity(const Vector3& gravity);
 
     // What is in the simulation now, for checks that it matches the scene.
-    std::size_t BodyCount() const;       // rigid bodies
-    std::size_t ColliderCount() const;   // enabled colliders on active objects
-    std::size_t JointCount() const;      // joints whose two bodies are both in
+    std::size_t BodyCount() const;             // rigid bodies
+    std::size_t ColliderCount() const;         // enabled colliders on active objects
+    std::size_t JointCount() const;            // joints whose two bodies are both in
     std::size_t CollisionObjectCount() const;  // Bullet's own count: bodies plus colliders of their own
 
     void OnFixedStep(float fixedDeltaTime) override;

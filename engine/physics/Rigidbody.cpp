@@ -102,10 +102,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody& body = *_state->body;
     const float bodyMass = body.getInvMass() > 0.0f ? 1.0f / body.getInvMass() : 0.0f;
     switch (mode) {
-        case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * bodyMass)); break;
-        case ForceMode::Impulse: body.applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: body.applyCentralImpulse(ToBt(force * bodyMass)); break;
+        case ForceMode::Force:
+            body.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            body.applyCentralForce(ToBt(force * bodyMass));
+            break;
+        case ForceMode::Impulse:
+            body.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            body.applyCentralImpulse(ToBt(force * bodyMass));
+            break;
     }
     body.activate(true);
 }

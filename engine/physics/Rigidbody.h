@@ -41,12 +41,12 @@ public:
 
     // Editor-set. Changing a field directly takes effect at the next fixed step; the setters below apply
     // at once.
-    float mass = 1.0f;           // kilograms, above 0 for a dynamic body
-    bool isKinematic = false;    // moved only by its transform (animation, code), not by forces
+    float mass = 1.0f;         // kilograms, above 0 for a dynamic body
+    bool isKinematic = false;  // moved only by its transform (animation, code), not by forces
     bool useGravity = true;
-    float drag = 0.0f;           // linear damping, 0 to 1 per second
-    float angularDrag = 0.05f;   // angular damping, 0 to 1 per second
-    bool canSleep = true;        // false keeps the body simulated even when it comes to rest
+    float drag = 0.0f;          // linear damping, 0 to 1 per second
+    float angularDrag = 0.05f;  // angular damping, 0 to 1 per second
+    bool canSleep = true;       // false keeps the body simulated even when it comes to rest
 
     void VisitFields(FieldVisitor& v) override;
     void OnEnable() override;

@@ -29,7 +29,7 @@ struct RunSettings {
     // Measures each frame from its start to the end of its drawing (waiting for the graphics to finish) and
     // logs the median and 90th percentile every 5 s of game time: the same measure on every platform.
     bool frameTimes = false;
-    int samples = 4;  // per pixel, for smooth edges; 1 switches that off
+    int samples = 0;  // per pixel, for smooth edges; 1 switches that off, 0 takes what fits the device
 };
 
 class GameLoop {

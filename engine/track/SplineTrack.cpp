@@ -86,7 +86,8 @@ Vector3 SplineTrack::LocalPoint(int segment, float t) const {
         // Beyond the ends the curve is continued straight, so it starts and ends along its first and last
         // legs.
         if (i < 0) return 2.0f * points[0] - points[1];
-        if (i >= n) return 2.0f * points[static_cast<std::size_t>(n - 1)] - points[static_cast<std::size_t>(n - 2)];
+        if (i >= n)
+            return 2.0f * points[static_cast<std::size_t>(n - 1)] - points[static_cast<std::size_t>(n - 2)];
         return points[static_cast<std::size_t>(i)];
     };
     return CatmullRom(at(segment - 1), at(segment), at(segment + 1), at(segment + 2), t);
@@ -157,7 +158,8 @@ TrackSample SplineTrack::Evaluate(double percent) const {
     const double want = percent * _table.back().distance;
     auto it = std::upper_bound(_table.begin(), _table.end(), want,
                                [](double d, const Knot& k) { return d < k.distance; });
-    const std::size_t hi = std::min<std::size_t>(static_cast<std::size_t>(it - _table.begin()), _table.size() - 1);
+    const std::size_t hi =
+        std::min<std::size_t>(static_cast<std::size_t>(it - _table.begin()), _table.size() - 1);
     const std::size_t lo = hi == 0 ? 0 : hi - 1;
     const Knot& a = _table[lo];
     const Knot& b = _table[hi];

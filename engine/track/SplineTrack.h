@@ -16,8 +16,8 @@ namespace engine {
 // A point on a track, in world space.
 struct TrackSample {
     Vector3 position{0.0f};
-    Vector3 forward{0.0f, 0.0f, 1.0f};  // unit tangent, toward the track's end
-    Vector3 up{0.0f, 1.0f, 0.0f};       // unit, square to forward
+    Vector3 forward{0.0f, 0.0f, 1.0f};            // unit tangent, toward the track's end
+    Vector3 up{0.0f, 1.0f, 0.0f};                 // unit, square to forward
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};  // forward as +z, up as +y
     double percent = 0.0;                         // where on the track, 0..1 of its length
 };

@@ -32,7 +32,8 @@ void TrackFollower::VisitFields(FieldVisitor& v) {
 
 void TrackFollower::OnValidate() {
     if (!std::isfinite(speed)) {
-        Log::Error("[track] TrackFollower on '", gameObject().Path(), "': speed is not a finite number; 0 is used");
+        Log::Error("[track] TrackFollower on '", gameObject().Path(),
+                   "': speed is not a finite number; 0 is used");
         speed = 0.0f;
     }
     if (!(rangeStart >= 0.0f && rangeStart <= 1.0f)) {
@@ -57,10 +58,12 @@ void TrackFollower::OnDisable() {
 
 void TrackFollower::Start() {
     if (!track)
-        Log::Warning("[track] TrackFollower on '", gameObject().Path(), "' has no track; it stays where it is");
+        Log::Warning("[track] TrackFollower on '", gameObject().Path(),
+                     "' has no track; it stays where it is");
     // Placed by a Restart before it started: that placement stands.
     if (_placed) return;
-    _percent = RangeStart() + static_cast<double>(std::clamp(startPosition, 0.0f, 1.0f)) * (1.0 - RangeStart());
+    _percent =
+        RangeStart() + static_cast<double>(std::clamp(startPosition, 0.0f, 1.0f)) * (1.0 - RangeStart());
     Place();
 }
 

@@ -31,11 +31,11 @@ class TrackFollower final : public Component {
 public:
     // Editor-set.
     Ref<SplineTrack> track;
-    float speed = 1.0f;                                     // world units per second along the track
-    bool follow = true;                                     // moving from the start
-    float rangeStart = 0.0f;                                // start of the usable range, 0..1 of the track
+    float speed = 1.0f;       // world units per second along the track
+    bool follow = true;       // moving from the start
+    float rangeStart = 0.0f;  // start of the usable range, 0..1 of the track
     TrackEndBehaviour endBehaviour = TrackEndBehaviour::Stop;
-    bool applyRotation = true;  // the object turns with the track (forward along it, up as its up)
+    bool applyRotation = true;   // the object turns with the track (forward along it, up as its up)
     float startPosition = 0.0f;  // where it stands at first, as a fraction of the usable range
 
     // Raised at each arrival at an end of the range (the end, or the start when ping-pong turns there).

@@ -19,8 +19,11 @@ Vector4 V(const Vector3& v) {
 // Every jump writes the `jump` trace event when it is made (it begins in this frame's tween phase).
 void TraceJump(const Transform& target, const Vector3& end, float height, float duration) {
     if (Trace::On())
-        Trace::Event("jump").Object("object", target.gameObject()).Vec3("to", end).Num("power", height).Num(
-            "duration", duration);
+        Trace::Event("jump")
+            .Object("object", target.gameObject())
+            .Vec3("to", end)
+            .Num("power", height)
+            .Num("duration", duration);
 }
 
 Tween MakeOn(Kind kind, Transform& target, const Vector4& end, float duration, bool snapping) {

@@ -1,6 +1,7 @@
 #include "game/data/Security.h"
 
 #include <algorithm>
+#include <climits>
 #include <span>
 #include <vector>
 
@@ -34,8 +35,10 @@ private:
 
 void DeriveKey(std::string_view passPhrase, std::span<const std::uint8_t, SaltSize> salt,
                Rijndael256::Key& key) {
+    if (passPhrase.size() > static_cast<std::size_t>(INT_MAX))
+        throw SecurityError(SecurityError::Reason::System, "pass phrase is too long");
     const bool ok = Crypto::Pbkdf2HmacSha1(passPhrase, salt, Security::DerivationIterations, key);
-    if (!ok) throw SecurityError("key derivation failed");
+    if (!ok) throw SecurityError(SecurityError::Reason::System, "key derivation failed");
 }
 
 }  // namespace
@@ -74,13 +77,16 @@ std::string Security::Encrypt(std::string_view plainText, std::string_view passP
 std::string Security::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
     std::vector<std::uint8_t> buffer;
     WipeOnExit wipeBuffer(buffer);
-    if (!Base64::Decode(cipherText, buffer)) throw SecurityError("cipher text is not valid Base64");
+    if (!Base64::Decode(cipherText, buffer))
+        throw SecurityError(SecurityError::Reason::NotBase64, "cipher text is not valid Base64");
     if (buffer.size() < HeaderSize + BlockSize)
-        throw SecurityError("cipher text is too short: " + std::to_string(buffer.size()) +
-                            " bytes, a salt, an IV and at least one 32-byte block expected");
+        throw SecurityError(SecurityError::Reason::Damaged,
+                            "cipher text is too short: " + std::to_string(buffer.size()) +
+                                " bytes, a salt, an IV and at least one 32-byte block expected");
     if ((buffer.size() - HeaderSize) % BlockSize != 0)
-        throw SecurityError("cipher text is damaged: " + std::to_string(buffer.size() - HeaderSize) +
-                            " bytes after the salt and IV, not a whole number of 32-byte blocks");
+        throw SecurityError(SecurityError::Reason::Damaged,
+                            "cipher text is damaged: " + std::to_string(buffer.size() - HeaderSize) +
+                                " bytes after the salt and IV, not a whole number of 32-byte blocks");
 
     const auto salt = std::span(buffer).first<SaltSize>();
     const auto iv = std::span(buffer).subspan<SaltSize, IvSize>();
@@ -102,9 +108,9 @@ std::string Security::Decrypt(std::string_view cipherText, std::string_view pass
             static_cast<std::uint8_t>(inPad & static_cast<std::uint8_t>(data[data.size() - i] != padding));
     }
     if (mismatch != 0)
-        throw SecurityError(
-            "cipher text does not decipher under this pass phrase (bad padding): wrong pass "
-            "phrase or damaged text");
+        throw SecurityError(SecurityError::Reason::BadPadding,
+                            "cipher text does not decipher under this pass phrase (bad padding): wrong pass "
+                            "phrase or damaged text");
 
     const auto text = data.first(data.size() - padding);
     return std::string(text.begin(), text.end());
@@ -113,7 +119,7 @@ std::string Security::Decrypt(std::string_view cipherText, std::string_view pass
 std::array<std::uint8_t, 32> Security::Generate256BitsOfRandomEntropy() {
     std::array<std::uint8_t, 32> bytes{};
     if (!Crypto::RandomBytes(bytes))
-        throw SecurityError("the system's secure random source failed");
+        throw SecurityError(SecurityError::Reason::System, "the system's secure random source failed");
     return bytes;
 }
 

@@ -35,7 +35,8 @@ void Screenshot::Update() {
         std::error_code ec;
         std::filesystem::create_directories(Folder(), ec);
         if (ec) {
-            engine::Log::Warning("[devtools] cannot make the screenshot folder '", Folder(), "': ", ec.message());
+            engine::Log::Warning("[devtools] cannot make the screenshot folder '", Folder(),
+                                 "': ", ec.message());
             return;
         }
     }

@@ -15,12 +15,14 @@ void TraceRotate(const engine::Transform& target, const engine::Vector3& eulerDe
 }
 }  // namespace
 
-engine::Tween GameTweens::Rotate(engine::Transform& target, const engine::Vector3& eulerDegrees, float duration) {
+engine::Tween GameTweens::Rotate(engine::Transform& target, const engine::Vector3& eulerDegrees,
+                                 float duration) {
     TraceRotate(target, eulerDegrees, duration);
     return engine::Tween::Rotate(target, engine::Quat::Euler(eulerDegrees), duration);
 }
 
-engine::Tween GameTweens::Rotate(engine::Transform& target, const engine::Quaternion& rotation, float duration) {
+engine::Tween GameTweens::Rotate(engine::Transform& target, const engine::Quaternion& rotation,
+                                 float duration) {
     TraceRotate(target, engine::Quat::ToEuler(rotation), duration);
     return engine::Tween::Rotate(target, rotation, duration);
 }

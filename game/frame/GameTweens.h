@@ -15,9 +15,11 @@ namespace Pelorin {
 class GameTweens {
 public:
     // Turns the object's world rotation to `eulerDegrees` (the shortest way) over `duration` seconds.
-    static engine::Tween Rotate(engine::Transform& target, const engine::Vector3& eulerDegrees, float duration);
+    static engine::Tween Rotate(engine::Transform& target, const engine::Vector3& eulerDegrees,
+                                float duration);
     // The same to a rotation; the trace gives its Euler angles.
-    static engine::Tween Rotate(engine::Transform& target, const engine::Quaternion& rotation, float duration);
+    static engine::Tween Rotate(engine::Transform& target, const engine::Quaternion& rotation,
+                                float duration);
 };
 
 }  // namespace Pelorin

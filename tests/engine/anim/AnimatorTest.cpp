@@ -127,8 +127,8 @@ TEST_F(AnimatorTest, MotionsLieOnTopOfWhatElseMovesTheFigure) {
 }
 
 TEST_F(AnimatorTest, EveryMotionMovesTheFigureAndComesBackToRest) {
-    const AnimMotion motions[] = {AnimMotion::Hop,   AnimMotion::Wave,  AnimMotion::Spin, AnimMotion::Punch,
-                                  AnimMotion::Cheer, AnimMotion::Walk,  AnimMotion::Slump};
+    const AnimMotion motions[] = {AnimMotion::Hop,   AnimMotion::Wave, AnimMotion::Spin, AnimMotion::Punch,
+                                  AnimMotion::Cheer, AnimMotion::Walk, AnimMotion::Slump};
     for (AnimMotion m : motions) {
         const std::string name(EnumName(m));
         AnimatorState& s = State(name, m, 1.0f);
@@ -137,9 +137,11 @@ TEST_F(AnimatorTest, EveryMotionMovesTheFigureAndComesBackToRest) {
         float moved = 0.0f;
         for (int i = 0; i < 59; ++i) {
             Frames(1);
-            const float body = Distance(Pos(), Vector3(0.0f)) + Quat::Angle(model->transform().LocalRotation(), Quat::Identity) / 90.0f;
+            const float body = Distance(Pos(), Vector3(0.0f)) +
+                               Quat::Angle(model->transform().LocalRotation(), Quat::Identity) / 90.0f;
             const float arms = (Quat::Angle(left->LocalRotation(), Quat::Identity) +
-                                Quat::Angle(right->LocalRotation(), Quat::Identity)) / 90.0f;
+                                Quat::Angle(right->LocalRotation(), Quat::Identity)) /
+                               90.0f;
             moved = std::max(moved, body + arms);
         }
         EXPECT_GT(moved, 0.2f) << name << " shows";
@@ -168,7 +170,8 @@ TEST_F(AnimatorTest, EachTriggerIsTracedAndADisabledOneSaysSo) {
     animator->SetEnabled(false);
     animator->SetTrigger("Walking_Doctor");
     EXPECT_EQ(Trace::TakeText(),
-              "{\"t\":0.0167,\"frame\":1,\"event\":\"trigger\",\"object\":\"Player/Model\",\"name\":\"TouchGate\"}\n"
+              "{\"t\":0.0167,\"frame\":1,\"event\":\"trigger\",\"object\":\"Player/"
+              "Model\",\"name\":\"TouchGate\"}\n"
               "{\"t\":0.0167,\"frame\":1,\"event\":\"trigger\",\"object\":\"Player/Model\",\"name\":"
               "\"Walking_Doctor\",\"enabled\":false}\n");
 }

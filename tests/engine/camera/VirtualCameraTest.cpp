@@ -53,7 +53,12 @@ TEST_F(VirtualCameraTest, TheHighestPriorityIsLiveAndTheMostRecentlyEnabledWinsA
     } steps[] = {
         {"a raised priority takes over", [&] { a.priority = 30; }, &a},
         {"a tie goes to the more recently enabled", [&] { c.priority = 30; }, &c},
-        {"enabling again makes it the more recent", [&] { a.SetEnabled(false); a.SetEnabled(true); }, &a},
+        {"enabling again makes it the more recent",
+         [&] {
+             a.SetEnabled(false);
+             a.SetEnabled(true);
+         },
+         &a},
         {"a disabled live camera hands over", [&] { a.SetEnabled(false); }, &c},
         {"so does an inactive object", [&] { c.gameObject().SetActive(false); }, &b},
         {"and a destroyed one (gone at the end of the frame)",
@@ -170,6 +175,25 @@ TEST_F(VirtualCameraTest, WithoutAnyCameraTheViewStaysAndBadValuesAreMended) {
     brain->target = nullptr;
     Frames(1);
     EXPECT_EQ(brain->transform().Position(), Vector3(0, 0, 0));
+}
+
+TEST_F(VirtualCameraTest, ABrainShowsOnlyTheCamerasOfItsChannels) {
+    VirtualCamera& level = Cam("Level", 10, {1, 0, 0});
+    VirtualCamera& sample = Cam("Sample", 50, {2, 0, 0});
+    sample.channels = 2;
+    Transform& sampleView = GameObject::Create("Sample View").transform();
+    auto& sampleBrain = sampleView.gameObject().AddComponent<CameraBrain>();
+    sampleBrain.channels = 2;
+    sampleBrain.blendTime = 0.0f;
+    Frames(1);
+    EXPECT_EQ(brain->ActiveCamera(), &level) << "the higher priority is on another channel";
+    EXPECT_EQ(sampleBrain.ActiveCamera(), &sample);
+    EXPECT_EQ(sampleView.Position(), Vector3(2, 0, 0));
+    EXPECT_EQ(CameraBrain::Choose(), &sample) << "all channels";
+    level.channels = 3;  // on both
+    level.priority = 60;
+    Frames(1);
+    EXPECT_EQ(sampleBrain.ActiveCamera(), &level);
 }
 
 }  // namespace

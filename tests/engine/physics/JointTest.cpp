@@ -22,7 +22,9 @@ protected:
         joint.OnValidate();
         return joint;
     }
-    static Vector3 Pivot(const Rigidbody& rb, const Joint& j) { return rb.transform().TransformPoint(j.anchor); }
+    static Vector3 Pivot(const Rigidbody& rb, const Joint& j) {
+        return rb.transform().TransformPoint(j.anchor);
+    }
 };
 
 TEST_F(JointTest, AHingeSwingsAboutItsAxisWithinItsLimits) {

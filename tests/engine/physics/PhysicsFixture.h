@@ -41,7 +41,8 @@ protected:
         return box;
     }
     // A dynamic 1 m box body.
-    engine::Rigidbody& Body(const std::string& name, engine::Vector3 at, float mass = 1.0f, bool gravity = true) {
+    engine::Rigidbody& Body(const std::string& name, engine::Vector3 at, float mass = 1.0f,
+                            bool gravity = true) {
         engine::GameObject& go = Object(name, at);
         Box(go);
         auto& rb = go.AddComponent<engine::Rigidbody>();

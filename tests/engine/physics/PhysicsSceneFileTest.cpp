@@ -88,13 +88,15 @@ TEST_F(PhysicsSceneFileTest, BadInputIsRefusedWithTheFieldAndWhatWasExpected) {
          "component 'Physics.Rigidbody', field 'mass': expected a mass above 0 for a dynamic body"},
         {R"({"type": "Physics.Rigidbody", "fields": {"mass": -2, "isKinematic": true}})",
          "field 'mass': expected a finite mass of 0 or more"},
-        {R"({"type": "Physics.Rigidbody", "fields": {"mass": "NaN"}})", "field 'mass': expected a mass above 0"},
+        {R"({"type": "Physics.Rigidbody", "fields": {"mass": "NaN"}})",
+         "field 'mass': expected a mass above 0"},
         {R"({"type": "Physics.Rigidbody", "fields": {"drag": "Infinity"}})", "field 'drag'"},
         {R"({"type": "Physics.BoxCollider", "fields": {"size": [1, "NaN", 1]}})",
          "field 'size': expected three finite sizes of 0 or more"},
         {R"({"type": "Physics.BoxCollider", "fields": {"center": [0, 0, "-Infinity"]}})", "field 'center'"},
         {R"({"type": "Physics.SphereCollider", "fields": {"radius": -1}})", "field 'radius'"},
-        {R"({"type": "Physics.CapsuleCollider", "fields": {"direction": 3}})", "field 'direction': expected 0 (x)"},
+        {R"({"type": "Physics.CapsuleCollider", "fields": {"direction": 3}})",
+         "field 'direction': expected 0 (x)"},
         {R"({"type": "Physics.MeshCollider"})",
          "field 'vertices': expected points of a convex hull, or a mesh on the object to build it from"},
         {R"({"type": "Physics.MeshCollider", "fields": {"vertices": []}})", "field 'vertices'"},
@@ -118,9 +120,9 @@ TEST_F(PhysicsSceneFileTest, BadInputIsRefusedWithTheFieldAndWhatWasExpected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.components);
         std::string error;
-        EXPECT_FALSE(Build(std::string(R"({"name": "Plain"}, {"name": "Part", "components": [)") + c.components +
-                               "]}",
-                           error));
+        EXPECT_FALSE(
+            Build(std::string(R"({"name": "Plain"}, {"name": "Part", "components": [)") + c.components + "]}",
+                  error));
         EXPECT_NE(error.find("scene file 'Level': object 'Part'"), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }

@@ -38,7 +38,7 @@ TEST_F(RigidbodyTest, AnInstantChangeGivesItsVelocityAtOnce) {
 TEST_F(RigidbodyTest, ForcesActOverOneStep) {
     Rigidbody& a = Body("Force", {0, 10, 0}, 2.0f, false);
     Rigidbody& b = Body("Acceleration", {5, 10, 0}, 2.0f, false);
-    a.AddForce({10, 0, 0});                            // 10 N on 2 kg for 0.02 s: 0.1 m/s
+    a.AddForce({10, 0, 0});                           // 10 N on 2 kg for 0.02 s: 0.1 m/s
     b.AddForce({10, 0, 0}, ForceMode::Acceleration);  // 10 m/s² for 0.02 s: 0.2 m/s
     EXPECT_EQ(a.Velocity(), Vector3(0.0f));
     Steps(1);
@@ -109,6 +109,17 @@ TEST_F(RigidbodyTest, TransformsShowBodiesBetweenStepsAndMovingOneByHandTeleport
     Steps(1);
     EXPECT_NEAR(rb.Position().x, -4.0f + 3.0f * 0.02f, 1e-4f);
     EXPECT_NEAR(rb.Position().y, 2.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, ARebuildKeepsTheMotionButABodyThatComesBackStartsAtRest) {
+    Rigidbody& rb = Body("Box", {0, 10, 0}, 1.0f, false);
+    rb.SetVelocity({2, 0, 0});
+    Steps(5);
+    Box(rb.gameObject(), {0.2f, 0.2f, 0.2f});  // a new collider rebuilds the body in place
+    EXPECT_NEAR(rb.Velocity().x, 2.0f, 1e-5f);
+    rb.gameObject().SetActive(false);
+    rb.gameObject().SetActive(true);
+    EXPECT_EQ(rb.Velocity(), Vector3(0.0f));
 }
 
 TEST_F(RigidbodyTest, BodiesRestOnStaticColliders) {

@@ -83,7 +83,8 @@ TEST_F(TriggerTest, NoContactForDisabledCollidersInactiveObjectsOrTwoStaticOnes)
         std::function<void(GameObject& gate, GameObject& other)> setUp;
     };
     const Case cases[] = {
-        {"trigger disabled", [](GameObject& gate, GameObject&) { gate.GetComponent<Collider>()->SetEnabled(false); }},
+        {"trigger disabled",
+         [](GameObject& gate, GameObject&) { gate.GetComponent<Collider>()->SetEnabled(false); }},
         {"other collider disabled",
          [](GameObject&, GameObject& other) { other.GetComponent<Collider>()->SetEnabled(false); }},
         {"trigger inactive", [](GameObject& gate, GameObject&) { gate.SetActive(false); }},
@@ -95,14 +96,14 @@ TEST_F(TriggerTest, NoContactForDisabledCollidersInactiveObjectsOrTwoStaticOnes)
         SCOPED_TRACE(c.name);
         g_heard.clear();
         GameObject& gate = Gate();
-        Rigidbody& runner = Runner("Runner", {-5, 0, 0});
-        c.setUp(gate, runner.gameObject());
+        GameObject& runner = Runner("Runner", {-5, 0, 0}).gameObject();  // its body may go
+        c.setUp(gate, runner);
         Steps(1);
         runner.transform().SetPosition({0, 0, 0});
         Steps(3);
         EXPECT_TRUE(g_heard.empty());
         Destroy(gate);
-        Destroy(runner.gameObject());
+        Destroy(runner);
         Steps(1);
     }
 }
@@ -134,7 +135,8 @@ TEST_F(TriggerTest, EntriesOfOneStepComeInTheOrderTheCollidersJoined) {
         Steps(1);
         // All enter in the same step, in a muddled order of moves.
         for (int i : {2, 0, 3, 1})
-            runners[static_cast<std::size_t>(i)]->transform().SetPosition({0.1f * static_cast<float>(i), 0, 0});
+            runners[static_cast<std::size_t>(i)]->transform().SetPosition(
+                {0.1f * static_cast<float>(i), 0, 0});
         Steps(1);
         std::vector<std::string> heard = g_heard;
         Destroy(gate);
@@ -144,8 +146,8 @@ TEST_F(TriggerTest, EntriesOfOneStepComeInTheOrderTheCollidersJoined) {
         return heard;
     };
     const std::vector<std::string> first = run();
-    EXPECT_EQ(first, (std::vector<std::string>{"Gate<-C", "C<-Gate", "Gate<-A", "A<-Gate", "Gate<-D", "D<-Gate",
-                                               "Gate<-B", "B<-Gate"}));
+    EXPECT_EQ(first, (std::vector<std::string>{"Gate<-C", "C<-Gate", "Gate<-A", "A<-Gate", "Gate<-D",
+                                               "D<-Gate", "Gate<-B", "B<-Gate"}));
     EXPECT_EQ(run(), first);
 }
 
@@ -158,13 +160,18 @@ TEST_F(TriggerTest, CallbacksMayDestroyOrDisableAnything) {
     const Case cases[] = {
         // The gate destroys itself: the runner no longer hears a gate that is going, nor does anyone after.
         {"destroy own object", [](Listener& self, Collider&) { Destroy(self.gameObject()); }, {"Gate<-A"}},
-        {"destroy the other object", [](Listener&, Collider& other) { Destroy(other.gameObject()); },
+        {"destroy the other object",
+         [](Listener&, Collider& other) { Destroy(other.gameObject()); },
          {"Gate<-A", "Gate<-B"}},
-        {"disable own collider", [](Listener& self, Collider&) { self.GetComponent<Collider>()->SetEnabled(false); },
+        {"disable own collider",
+         [](Listener& self, Collider&) { self.GetComponent<Collider>()->SetEnabled(false); },
          {"Gate<-A"}},
-        {"disable the other collider", [](Listener&, Collider& other) { other.SetEnabled(false); },
+        {"disable the other collider",
+         [](Listener&, Collider& other) { other.SetEnabled(false); },
          {"Gate<-A", "Gate<-B"}},
-        {"deactivate own object", [](Listener& self, Collider&) { self.gameObject().SetActive(false); }, {"Gate<-A"}},
+        {"deactivate own object",
+         [](Listener& self, Collider&) { self.gameObject().SetActive(false); },
+         {"Gate<-A"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +180,7 @@ TEST_F(TriggerTest, CallbacksMayDestroyOrDisableAnything) {
         gate.GetComponent<Listener>()->then = c.then;
         Rigidbody& a = Runner("A", {-10, 0, 0});
         Rigidbody& b = Runner("B", {-10, 0, 0});
+        const std::vector<Ref<GameObject>> made{&gate, &a.gameObject(), &b.gameObject()};
         Steps(1);
         a.transform().SetPosition({0, 0, 0});
         b.transform().SetPosition({0.2f, 0, 0});
@@ -182,12 +190,27 @@ TEST_F(TriggerTest, CallbacksMayDestroyOrDisableAnything) {
         world->Step(1, 0.1);
         Steps(2);
         EXPECT_EQ(g_heard, c.heard);
-        Destroy(gate);
-        Destroy(a.gameObject());
-        Destroy(b.gameObject());
+        // What the callbacks left of the three goes now.
+        for (const Ref<GameObject>& left : made)
+            if (left) Destroy(*left);
         Steps(1);
         EXPECT_EQ(Physics().CollisionObjectCount(), 0u);
     }
+}
+
+TEST_F(TriggerTest, WhatACallbackDestroysLeavesTheWorldBeforeTheNextStepOfTheSameFrame) {
+    GameObject& floor = Object("Floor", {0, -0.5f, 5});
+    Box(floor, {4, 1, 4});
+    Rigidbody& box = Body("Box", {0, 0.5f, 5});
+    Steps(100);  // the box rests on the floor
+    ASSERT_NEAR(box.Position().y, 0.5f, 0.02f);
+    Gate().GetComponent<Listener>()->then = [&floor](Listener&, Collider&) { Destroy(floor); };
+    Rigidbody& runner = Runner("Runner", {-5, 0, 0});
+    Steps(1);
+    runner.transform().SetPosition({0, 0, 0});
+    world->Step(1, 0.1);  // five steps: the contact in the first, the box falls in the other four
+    EXPECT_NEAR(box.Velocity().y, -9.81f * 0.08f, 0.05f);
+    EXPECT_LT(box.Position().y, 0.48f);
 }
 
 TEST_F(TriggerTest, ACallbackThatThrowsIsLoggedAndTheOthersStillHear) {

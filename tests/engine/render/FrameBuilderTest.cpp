@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/io/SceneFile.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/ScreenCapture.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UiComponents.h"
 #include "tests/engine/render/RenderFixture.h"
-#include "engine/core/Trace.h"
 
 using namespace engine;
 using render_test::RenderTest;
@@ -265,7 +265,8 @@ TEST_F(FrameBuilderTest, EachScreenshotWrittenIsTraced) {
     ScreenCapture::CaptureScreenshot((dataDir / "no-such-folder" / "lost.png").string());
     LogCapture log;
     Frames(1);
-    EXPECT_EQ(Trace::TakeText(), "{\"t\":0.0167,\"frame\":1,\"event\":\"screenshot\",\"file\":\"" + path + "\"}\n")
+    EXPECT_EQ(Trace::TakeText(),
+              "{\"t\":0.0167,\"frame\":1,\"event\":\"screenshot\",\"file\":\"" + path + "\"}\n")
         << "only the picture that was written";
     Trace::Close();
 }

@@ -119,12 +119,12 @@ TEST_F(TrackFollowerTest, EachEndBehaviourAndItsEndEvents) {
         int ends;
     };
     const Case cases[] = {
-        {TrackEndBehaviour::Stop, 9.0, 1.0, 1, 1},     // reaches the end at 8 s and stays
-        {TrackEndBehaviour::Stop, 20.0, 1.0, 1, 1},    // one event only
-        {TrackEndBehaviour::Loop, 9.0, 0.30, 1, 1},    // wraps to the range start: 1 s past it
-        {TrackEndBehaviour::Loop, 17.0, 0.30, 1, 2},   // twice round
-        {TrackEndBehaviour::PingPong, 9.0, 0.90, -1, 1},   // turned at the end, 1 s back
-        {TrackEndBehaviour::PingPong, 17.0, 0.30, 1, 2},   // and turned again at the range start
+        {TrackEndBehaviour::Stop, 9.0, 1.0, 1, 1},        // reaches the end at 8 s and stays
+        {TrackEndBehaviour::Stop, 20.0, 1.0, 1, 1},       // one event only
+        {TrackEndBehaviour::Loop, 9.0, 0.30, 1, 1},       // wraps to the range start: 1 s past it
+        {TrackEndBehaviour::Loop, 17.0, 0.30, 1, 2},      // twice round
+        {TrackEndBehaviour::PingPong, 9.0, 0.90, -1, 1},  // turned at the end, 1 s back
+        {TrackEndBehaviour::PingPong, 17.0, 0.30, 1, 2},  // and turned again at the range start
     };
     for (const Case& c : cases) {
         follower->endBehaviour = c.behaviour;
@@ -156,15 +156,16 @@ TEST_F(TrackFollowerTest, TraceLinesForTheSwitchRestartsAndTheEnd) {
     follower->SetRangeStart(0.5f);
     follower->Restart(0.0);
     Frames(50, 0.25);
-    EXPECT_EQ(Trace::TakeText(),
-              "{\"t\":0.2500,\"frame\":1,\"event\":\"follower\",\"object\":\"Level/Runner\",\"action\":\"stop\","
-              "\"percent\":0.01,\"rangeStart\":0,\"speed\":4}\n"
-              "{\"t\":0.2500,\"frame\":1,\"event\":\"follower\",\"object\":\"Level/Runner\",\"action\":\"resume\","
-              "\"percent\":0.01,\"rangeStart\":0,\"speed\":4}\n"
-              "{\"t\":0.2500,\"frame\":1,\"event\":\"follower\",\"object\":\"Level/Runner\",\"action\":\"restart\","
-              "\"percent\":0.5,\"rangeStart\":0.5,\"speed\":4}\n"
-              "{\"t\":12.7500,\"frame\":51,\"event\":\"follower\",\"object\":\"Level/Runner\",\"action\":\"end\","
-              "\"percent\":1,\"rangeStart\":0.5,\"speed\":4}\n");
+    EXPECT_EQ(
+        Trace::TakeText(),
+        "{\"t\":0.2500,\"frame\":1,\"event\":\"follower\",\"object\":\"Level/Runner\",\"action\":\"stop\","
+        "\"percent\":0.01,\"rangeStart\":0,\"speed\":4}\n"
+        "{\"t\":0.2500,\"frame\":1,\"event\":\"follower\",\"object\":\"Level/Runner\",\"action\":\"resume\","
+        "\"percent\":0.01,\"rangeStart\":0,\"speed\":4}\n"
+        "{\"t\":0.2500,\"frame\":1,\"event\":\"follower\",\"object\":\"Level/Runner\",\"action\":\"restart\","
+        "\"percent\":0.5,\"rangeStart\":0.5,\"speed\":4}\n"
+        "{\"t\":12.7500,\"frame\":51,\"event\":\"follower\",\"object\":\"Level/Runner\",\"action\":\"end\","
+        "\"percent\":1,\"rangeStart\":0.5,\"speed\":4}\n");
 }
 
 TEST_F(TrackFollowerTest, MissingTrackOrBadValuesAreReportedAndNothingMoves) {

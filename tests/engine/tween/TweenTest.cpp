@@ -5,11 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "support/TestWorld.h"
-#include "engine/core/Trace.h"
 
 using namespace engine;
 using testing_support::WorldTest;

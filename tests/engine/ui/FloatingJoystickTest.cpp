@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/ui/UiFixture.h"
-#include "engine/core/Trace.h"
 
 using namespace engine;
 using ui_test::RectLayout;

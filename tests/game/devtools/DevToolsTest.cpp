@@ -26,9 +26,17 @@ TEST(FloatText, TheGeneralFormWithUpToSevenSignificantDigits) {
         float value;
         const char* text;
     } cases[] = {
-        {3.5f, "3.5"},           {12.34567f, "12.34567"}, {59.82456f, "59.82456"}, {0.0f, "0"},
-        {1.0f / 3.0f, "0.3333333"}, {100.0f, "100"},      {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"},
-        {0.0001f, "0.0001"},     {0.00001f, "1E-05"},     {-2.25f, "-2.25"},
+        {3.5f, "3.5"},
+        {12.34567f, "12.34567"},
+        {59.82456f, "59.82456"},
+        {0.0f, "0"},
+        {1.0f / 3.0f, "0.3333333"},
+        {100.0f, "100"},
+        {1234567.0f, "1234567"},
+        {12345678.0f, "1.234568E+07"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {-2.25f, "-2.25"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FloatText(c.value), c.text) << c.text;
@@ -41,7 +49,7 @@ TEST_F(DevToolsTest, TheKeyWritesOnePictureNamedAfterTheGameTimeWhenItGoesDown) 
     shot.FolderPath = folder.string();
     Frames(209);  // 3.4833 s
     world->Feed().KeyDown(engine::KeyCode::Space);
-    Frames(1);  // the key goes down at 3.5 s
+    Frames(1);   // the key goes down at 3.5 s
     Frames(30);  // held: no more pictures
     world->Feed().KeyUp(engine::KeyCode::Space);
     Frames(1);
