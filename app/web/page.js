@@ -43,6 +43,17 @@
     else console.log(text);
   };
 
+  // The canvas follows the window's size at the device's pixel ratio (SDL reads both on each resize). A
+  // change of ratio alone (a zoom, another screen) sends no resize, so the page sends one.
+  function watchPixelRatio() {
+    var query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+    query.addEventListener('change', function () {
+      window.dispatchEvent(new Event('resize'));
+      watchPixelRatio();
+    }, { once: true });
+  }
+  watchPixelRatio();
+
   // Browsers let sound start only from a gesture, and on phones a touch counts once it ends.
   function resumeSound() {
     var sdl = Module['SDL2'];

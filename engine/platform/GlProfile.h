@@ -4,6 +4,8 @@
 // Depends on nothing.
 #pragma once
 
+#include <string>
+
 namespace engine::platform {
 
 struct GlContextRequest {
@@ -16,5 +18,10 @@ GlContextRequest GlContext();
 
 // The version line and whatever must follow it before anything else in a shader (precision qualifiers).
 const char* ShaderHeader();
+
+// What draws, for telling a software rasteriser from a graphics card: the context's own renderer name
+// (`reported`), or, in a browser, whose WebGL names itself only "WebKit WebGL", the name of the graphics the
+// browser draws with when it tells (empty when it does not).
+std::string GlRendererName(const char* reported);
 
 }  // namespace engine::platform

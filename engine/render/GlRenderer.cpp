@@ -30,9 +30,7 @@ bool Draws(std::int32_t mask, int layer) {
 
 // What the renderer's name says of the machine: a rasteriser in software pays for every sample of every
 // pixel.
-bool SoftwareRasteriser(const char* name) {
-    if (!name) return false;
-    const std::string n(name);
+bool SoftwareRasteriser(const std::string& n) {
     for (const char* s : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
         if (n.find(s) != std::string::npos) return true;
     return false;
@@ -76,8 +74,9 @@ bool GlRenderer::Init(std::string& error) {
     }
     if (_samples <= 0) {
         const GLubyte* name = gl.GetString(GL_RENDERER);
-        _samples =
-            SoftwareRasteriser(reinterpret_cast<const char*>(name)) ? SoftwareSamples : HardwareSamples;
+        _samples = SoftwareRasteriser(platform::GlRendererName(reinterpret_cast<const char*>(name)))
+                       ? SoftwareSamples
+                       : HardwareSamples;
     }
     GLint maxSamples = 1;
     gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
