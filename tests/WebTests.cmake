@@ -48,3 +48,11 @@ function(jobrunner_web_discover target layer)
 endfunction()
 jobrunner_web_discover(engine-tests engine ${web_excluded_engine})
 jobrunner_web_discover(game-tests game ${web_excluded_game})
+
+# The game itself in headless Chromium, on a phone-sized screen (scripts/web-test): alone, since it measures
+# frame times, and only where the browser is installed (scripts/web-deps installs it).
+if(EXISTS /usr/bin/chromium AND EXISTS /usr/bin/chromedriver)
+  add_test(NAME web-browser COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/scripts/web-test
+                                    --site ${JOBRUNNER_SITE_DIR} --out ${CMAKE_CURRENT_BINARY_DIR}/browser-test)
+  set_tests_properties(web-browser PROPERTIES LABELS browser RUN_SERIAL TRUE TIMEOUT 900)
+endif()
