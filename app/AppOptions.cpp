@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/Charconv.h"
 #include "game/gameplay/AutoplayPolicy.h"
 
 namespace app {
@@ -15,7 +16,7 @@ namespace {
 // A finite number written out whole; "nan" and "inf" are numbers to the parser but not to any option.
 bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = engine::FromChars(text.data(), end, out);
     return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
 
@@ -41,6 +42,7 @@ const char* Usage() {
            "  profile.passphrase                 the save file's pass phrase\n"
            "  dev.open_scene, dev.open_popup     a scene or popup to open at start (e.g. Sample)\n"
            "  dev.devtools                       1 wakes the screenshot key (space) and the FPS counter\n"
+           "  dev.frame_times                    1 logs the median frame time (drawing finished) every 5 s\n"
            "  sdk.app_services_status            the status the local app-services check reports (0: ok)\n"
            "  audio.output                       speakers (default in a window) or silent\n"
            "  android.sdk_int                    the API level the desktop stand-in reports (default 26)\n"
