@@ -4,7 +4,8 @@
 The level is a straight road along +z with three lanes (x = -2.6, 0, 2.6). It is made of sections, each a
 row of three gates, one or two rows of tool pickups and a row of task stations, each station woken by one
 gate of its section; two boxing sections end in a boxer standing across the road, whose `percentRestart`
-brings a hit character back just before that section's boxing gates and gloves. Crates on the road break
+brings a hit character back just before that section's boxing gate and gloves. The boxing gate and gloves are
+in the middle lane, so that a character nobody steers gets through to the end of the road. Crates on the road break
 when the character runs into them. The stations' figures and props stand between the lanes (x = -1.3 or
 1.3), beside the lane whose trigger they own, so that the character turns to them and then runs past them.
 
@@ -39,8 +40,8 @@ SECTIONS = [
     {"gates": 154, "jobs": ("Artist", "Doctor", "Chef"),
      "pickups": [(164, ("Doctor", "Chef", "Artist")), (171, ("Boxing", "Fireman", "Worker"))],
      "stations": 184, "kinds": {"L": ("Artist", "L", "L"), "C": ("Doctor", "L", "C"), "R": ("Chef", "R", "R")}},
-    {"gates": 200, "jobs": ("Boxing", "Fireman", "Boxing"),
-     "pickups": [(210, ("Boxing", "Worker", "Boxing"))],
+    {"gates": 200, "jobs": ("Fireman", "Boxing", "Worker"),
+     "pickups": [(210, ("Worker", "Boxing", "Fireman"))],
      "boxer": 226, "restart": 194},
     {"gates": 244, "jobs": ("Doctor", "Worker", "Artist"),
      "pickups": [(254, ("Doctor", "Worker", "Artist")), (261, ("Doctor", "Worker", "Artist"))],
@@ -54,8 +55,8 @@ SECTIONS = [
     {"gates": 382, "jobs": ("Artist", "Chef", "Worker"),
      "pickups": [(392, ("Artist", "Chef", "Worker")), (399, ("Artist", "Chef", "Worker"))],
      "stations": 412, "kinds": {"L": ("Artist", "L", "L"), "C": ("Chef", "R", "C"), "R": ("Worker", "R", "R")}},
-    {"gates": 428, "jobs": ("Boxing", "Doctor", "Boxing"),
-     "pickups": [(438, ("Boxing", "Chef", "Boxing"))],
+    {"gates": 428, "jobs": ("Doctor", "Boxing", "Chef"),
+     "pickups": [(438, ("Chef", "Boxing", "Doctor"))],
      "boxer": 454, "restart": 422},
 ]
 CRATES = [(52, "LCR"), (146, "LR"), (236, "C"), (282, "LCR"), (374, "LR")]

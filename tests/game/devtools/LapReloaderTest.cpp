@@ -66,8 +66,8 @@ TEST_F(LapReloaderTest, EachEndReopensTheLevelAndEveryLapStartsWithTheSameObject
     ASSERT_EQ(reloader->Lap(), 1);
     const std::size_t objects = reloader->ObjectsAtStart();
     const Gameplay* first = Gameplay::Instance;
-    // A lap of the shipped level takes well under 30 s.
-    for (int i = 0; i < 60 * 30 && reloader->Lap() < 3; ++i)
+    // A lap of the whole shipped level, unsteered, takes about 80 s.
+    for (int i = 0; i < 60 * 200 && reloader->Lap() < 3; ++i)
         Frames(1);
     ASSERT_EQ(reloader->Lap(), 3);
     EXPECT_NE(Gameplay::Instance, first);
