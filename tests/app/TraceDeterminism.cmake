@@ -9,14 +9,6 @@ separate_arguments(options UNIX_COMMAND "${OPTIONS}")
 separate_arguments(events UNIX_COMMAND "${EVENTS}")
 foreach(run a b)
   file(REMOVE_RECURSE ${WORK}/data-${run})
-  file(MAKE_DIRECTORY ${WORK}/data-${run})
-  # Both runs start from the same save: a profile made anew takes the moment it was made as its first time,
-  # which the trace's `profile` line shows.
-  execute_process(COMMAND ${JOBRUNNER} --data-dir ${WORK}/data-${run} save write ${WORK}/data-${run}/save.dat
-                  INPUT_FILE ${CMAKE_CURRENT_LIST_DIR}/DeterminismSave.json RESULT_VARIABLE wrote ERROR_VARIABLE why)
-  if(NOT wrote EQUAL 0)
-    message(FATAL_ERROR "the save for run ${run} was not written (${wrote}): ${why}")
-  endif()
   execute_process(
     COMMAND ${JOBRUNNER} --headless --data-dir ${WORK}/data-${run} --trace ${WORK}/trace-${run}.jsonl
             --set window.width=90 --set window.height=160 --set render.samples=1 ${options}

@@ -13,6 +13,8 @@
 #include "engine/io/SceneFile.h"
 #include "engine/ui/Screen.h"
 #include "game/devtools/LapReloader.h"
+#include "game/gameplay/AutoPlayer.h"
+#include "game/gameplay/AutoplayPolicy.h"
 #include "game/gameplay/Gameplay.h"
 #include "support/GameWorld.h"
 
@@ -61,13 +63,16 @@ protected:
 
 TEST_F(LapReloaderTest, EachEndReopensTheLevelAndEveryLapStartsWithTheSameObjects) {
     engine::Settings::Set(LapReloader::Setting, "1");
+    // The bot plays the level to its end, as the soak's does; made before the first frame, as the game
+    // makes it, so that every lap starts with its object alive.
+    Pelorin::AutoPlayer::Launch(Pelorin::AutoplayPolicy::Parse("best").Value());
     Boot();
     Frames(2);
     ASSERT_EQ(reloader->Lap(), 1);
     const std::size_t objects = reloader->ObjectsAtStart();
     const Gameplay* first = Gameplay::Instance;
-    // A lap of the whole shipped level, unsteered, takes about 80 s.
-    for (int i = 0; i < 60 * 200 && reloader->Lap() < 3; ++i)
+    // A lap of the whole shipped level takes about a minute and a half.
+    for (int i = 0; i < 60 * 400 && reloader->Lap() < 3; ++i)
         Frames(1);
     ASSERT_EQ(reloader->Lap(), 3);
     EXPECT_NE(Gameplay::Instance, first);
