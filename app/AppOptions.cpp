@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Charconv.h"
+#include "game/gameplay/AutoplayPolicy.h"
 
 namespace app {
 
@@ -25,11 +26,16 @@ constexpr double MaxSeconds = 365.0 * 24 * 60 * 60;
 }  // namespace
 
 const char* Usage() {
-    return "usage: jobrunner [--headless] [--frames N | --seconds S] [--screenshots DIR [--every SECONDS]]\n"
-           "                 [--data-dir DIR] [--assets DIR] [--trace FILE] [--set KEY=VALUE]...\n"
+    return "usage: jobrunner [--headless | --no-render] [--frames N | --seconds S] [--autoplay[=POLICY]]\n"
+           "                 [--screenshots DIR [--every SECONDS]] [--data-dir DIR] [--assets DIR]\n"
+           "                 [--trace FILE] [--set KEY=VALUE]...\n"
            "       jobrunner save show [FILE]     print the JSON inside a save file (default: the player's)\n"
            "       jobrunner save write FILE      encipher JSON from standard input into a save file\n"
            "  --trace FILE                       write the play trace (one JSON object per line) to FILE\n"
+           "  --autoplay[=POLICY]                the game plays itself: mix (the default: success, then\n"
+           "                                     failure or refusal, in turn), best (success everywhere)\n"
+           "                                     or random[:SEED] (at random; seed 1 by default)\n"
+           "  --no-render                        run headless without drawing anything (no screenshots)\n"
            "settings (KEY=VALUE lines in <data dir>/settings.conf, or --set):\n"
            "  window.width, window.height        window size in pixels (default 540x960)\n"
            "  render.samples                     edge smoothing samples (default 0: 4, or 1 on a software rasteriser)\n"
@@ -88,6 +94,15 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--no-render") {
+            o.noRender = true;
+        } else if (a == "--autoplay" || a.rfind("--autoplay=", 0) == 0) {
+            const std::string policy = a == "--autoplay" ? std::string() : a.substr(11);
+            if (const auto parsed = Pelorin::AutoplayPolicy::Parse(policy); !parsed) {
+                error = "option --autoplay: " + parsed.Error();
+                return std::nullopt;
+            }
+            o.autoplay = policy;
         } else if (a == "--frames") {
             constexpr double MaxFrames = std::numeric_limits<int>::max();
             if (!number(n, 0, MaxFrames, "a whole number of frames")) return std::nullopt;
@@ -123,6 +138,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.noRender && !o.screenshotsDir.empty()) {
+        error = "option --no-render draws nothing, so it takes no --screenshots";
+        return std::nullopt;
     }
     return o;
 }

@@ -22,6 +22,7 @@
 #include "game/GameComponents.h"
 #include "game/data/SaveTool.h"
 #include "game/devtools/DevTools.h"
+#include "game/gameplay/AutoPlayer.h"
 #include "game/scenes/SceneManager.h"
 
 namespace {
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     run.window.width = engine::Settings::GetInt("window.width", 540, 1, 16384);
     run.window.height = engine::Settings::GetInt("window.height", 960, 1, 16384);
     run.window.headless = options->headless || !engine::platform::HasDisplay();
+    run.draw = !options->noRender;
     run.frames = options->frames;
     run.seconds = options->seconds;
     run.screenshotsDir = options->screenshotsDir;
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
     Pelorin::ActivateDevTools(engine::Settings::GetInt("dev.devtools", 0, 0, 1) == 1);
     OpenDevScenes();
+    if (options->autoplay) Pelorin::AutoPlayer::Launch(Pelorin::AutoplayPolicy::Parse(*options->autoplay).Value());
 
     const long frame = loop.Run();
     world.Quit();

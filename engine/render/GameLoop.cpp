@@ -44,6 +44,13 @@ bool GameLoop::Open(const RunSettings& settings, std::string& error) {
     _nextShot = 0.0;
 
     RenderSystem& rs = RenderSystem::Current();
+    if (!_settings.draw) {
+        // Asked not to draw: the null renderer stays, and the clock steps as in any headless run.
+        Log::Info("[render] not drawing");
+        _settings.screenshotsDir.clear();
+        UpdateScreenSize();
+        return true;
+    }
     std::string why;
     _window = Window::Open(_settings.window, why);
     if (!_window) {

@@ -30,6 +30,7 @@ struct RunSettings {
     // logs the median and 90th percentile every 5 s of game time: the same measure on every platform.
     bool frameTimes = false;
     int samples = 0;  // per pixel, for smooth edges; 1 switches that off, 0 takes what fits the device
+    bool draw = true;  // false: no window or surface at all, the null renderer, frames stepped as headless
 };
 
 class GameLoop {

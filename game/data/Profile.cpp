@@ -138,8 +138,12 @@ void Profile::Load() {
         MarkModified();
     }
     // Whether the player's profile was found again: what a check across a restart (or a page reload) reads.
-    if (engine::Trace::On())
-        engine::Trace::Event("profile").Str("action", fresh ? "new" : "read").Str("firstTime", _data->firstTime);
+    // A new profile's first time is the clock's, which would make two identical runs trace differently.
+    if (engine::Trace::On()) {
+        auto line = engine::Trace::Event("profile");
+        line.Str("action", fresh ? "new" : "read");
+        if (!fresh) line.Str("firstTime", _data->firstTime);
+    }
     UserData& data = *_data;
     if (data.skins.empty()) {
         data.skins.assign(std::begin(DefaultSkins), std::end(DefaultSkins));

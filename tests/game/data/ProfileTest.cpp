@@ -531,7 +531,7 @@ TEST_F(ProfileTest, TheTraceSaysWhetherTheProfileWasReadOrMadeAnew) {
     const std::string trace = engine::Trace::TakeText();
     engine::Trace::Close();
     const std::string firstTime = LocalClock::Format(FixedNow());
-    const std::string made = R"("event":"profile","action":"new","firstTime":")" + firstTime + "\"}";
+    const std::string made = R"("event":"profile","action":"new"})";
     const std::string read = R"("event":"profile","action":"read","firstTime":")" + firstTime + "\"}";
     const std::size_t first = trace.find(made);
     ASSERT_NE(first, std::string::npos) << trace;
