@@ -4,7 +4,7 @@
 
 // The browser's own graphics, which WebGL tells through an extension where the browser allows it.
 EM_JS(int, jobrunner_unmasked_renderer, (char* out, int size), {
-    var gl = typeof GLctx !== "undefined" ? GLctx : null;
+    var gl = typeof GLctx != = "undefined" ? GLctx : null;
     var ext = gl && gl.getExtension("WEBGL_debug_renderer_info");
     var name = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) || "") : "";
     stringToUTF8(name, out, size);
@@ -13,7 +13,9 @@ EM_JS(int, jobrunner_unmasked_renderer, (char* out, int size), {
 
 namespace engine::platform {
 
-GlContextRequest GlContext() { return {true, 3, 0}; }
+GlContextRequest GlContext() {
+    return {true, 3, 0};
+}
 
 // GLSL ES has no default precision for floats in fragment shaders nor for shadow samplers anywhere; high
 // precision keeps the shadow and fog arithmetic the desktop's.
