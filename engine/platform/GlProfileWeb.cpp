@@ -2,14 +2,17 @@
 
 #include "engine/platform/GlProfile.h"
 
-// The browser's own graphics, which WebGL tells through an extension where the browser allows it.
+// The browser's own graphics, which WebGL tells through an extension where the browser allows it. (The body
+// is JavaScript, which clang-format would take for C++.)
+// clang-format off
 EM_JS(int, jobrunner_unmasked_renderer, (char* out, int size), {
-    var gl = typeof GLctx != = "undefined" ? GLctx : null;
+    var gl = typeof GLctx !== "undefined" ? GLctx : null;
     var ext = gl && gl.getExtension("WEBGL_debug_renderer_info");
     var name = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) || "") : "";
     stringToUTF8(name, out, size);
     return name.length;
 });
+// clang-format on
 
 namespace engine::platform {
 
