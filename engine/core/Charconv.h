@@ -14,7 +14,8 @@ std::to_chars_result ToChars(char* first, char* last, double value);
 std::to_chars_result ToChars(char* first, char* last, float value);
 // `format` is fixed, scientific or general, with `precision` digits as printf counts them.
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision);
-// A decimal number, "inf"/"infinity" or "nan" (no leading blanks, no '+', no hex), as std::from_chars reads it.
+// A decimal number, "inf"/"infinity" or "nan" (no leading blanks, no '+', no hex), as std::from_chars reads
+// it.
 std::from_chars_result FromChars(const char* first, const char* last, double& value);
 
 namespace portable {

@@ -3,9 +3,13 @@
 
 namespace engine {
 
-std::to_chars_result ToChars(char* first, char* last, double value) { return std::to_chars(first, last, value); }
+std::to_chars_result ToChars(char* first, char* last, double value) {
+    return std::to_chars(first, last, value);
+}
 
-std::to_chars_result ToChars(char* first, char* last, float value) { return std::to_chars(first, last, value); }
+std::to_chars_result ToChars(char* first, char* last, float value) {
+    return std::to_chars(first, last, value);
+}
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
     return std::to_chars(first, last, value, format, precision);

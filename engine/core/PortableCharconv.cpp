@@ -3,9 +3,9 @@
 // std::to_chars writes it: fixed or scientific, whichever is shorter, fixed on a tie.
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -31,7 +31,8 @@ constexpr std::uint64_t Pow10(int n) {
 }
 
 std::to_chars_result NonFinite(char* first, char* last, double value) {
-    const char* text = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
+    const char* text =
+        std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
     return Copy(first, last, text, std::strlen(text));
 }
 
@@ -59,16 +60,17 @@ Decimal Nearest(double magnitude, int digits) {
 template <class T>
 T Read(const Decimal& d) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%llue%d", static_cast<unsigned long long>(d.mantissa), d.exponent - d.digits + 1);
+    std::snprintf(buf, sizeof buf, "%llue%d", static_cast<unsigned long long>(d.mantissa),
+                  d.exponent - d.digits + 1);
     if constexpr (sizeof(T) == sizeof(float))
         return std::strtof(buf, nullptr);
     else
         return std::strtod(buf, nullptr);
 }
 
-// A decimal of `digits` digits that reads back as `value`, if there is one: the nearest, or, where the value's
-// rounding interval is lopsided (a power of two has closer neighbours below than above), the next one on the
-// far side of the value.
+// A decimal of `digits` digits that reads back as `value`, if there is one: the nearest, or, where the
+// value's rounding interval is lopsided (a power of two has closer neighbours below than above), the next one
+// on the far side of the value.
 template <class T>
 std::optional<Decimal> ReadingBack(T value, int digits) {
     Decimal d = Nearest(static_cast<double>(value), digits);
@@ -139,7 +141,8 @@ std::to_chars_result ShortestChars(char* first, char* last, T value) {
     if (exponent < 0) {
         fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     } else if (n <= exponent + 1) {
-        // A whole number: the standard writes its exact digits, which may differ from the shortest ones padded.
+        // A whole number: the standard writes its exact digits, which may differ from the shortest ones
+        // padded.
         char buf[400];
         std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(magnitude));
         fixed = buf;
@@ -153,16 +156,21 @@ std::to_chars_result ShortestChars(char* first, char* last, T value) {
 
 }  // namespace
 
-std::to_chars_result ToChars(char* first, char* last, double value) { return ShortestChars(first, last, value); }
+std::to_chars_result ToChars(char* first, char* last, double value) {
+    return ShortestChars(first, last, value);
+}
 
-std::to_chars_result ToChars(char* first, char* last, float value) { return ShortestChars(first, last, value); }
+std::to_chars_result ToChars(char* first, char* last, float value) {
+    return ShortestChars(first, last, value);
+}
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
     if (!std::isfinite(value)) return NonFinite(first, last, value);
     if (precision < 0) precision = 6;
     auto print = [&](char* out, std::size_t size) {
         if (format == std::chars_format::fixed) return std::snprintf(out, size, "%.*f", precision, value);
-        if (format == std::chars_format::scientific) return std::snprintf(out, size, "%.*e", precision, value);
+        if (format == std::chars_format::scientific)
+            return std::snprintf(out, size, "%.*e", precision, value);
         return std::snprintf(out, size, "%.*g", precision, value);
     };
     const int n = print(nullptr, 0);

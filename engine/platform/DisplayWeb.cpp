@@ -2,6 +2,8 @@
 
 namespace engine::platform {
 
-bool HasDisplay() { return true; }
+bool HasDisplay() {
+    return true;
+}
 
 }  // namespace engine::platform

@@ -2,10 +2,16 @@
 
 namespace engine::platform {
 
-GlContextRequest GlContext() { return {false, 3, 3}; }
+GlContextRequest GlContext() {
+    return {false, 3, 3};
+}
 
-const char* ShaderHeader() { return "#version 330 core\n"; }
+const char* ShaderHeader() {
+    return "#version 330 core\n";
+}
 
-std::string GlRendererName(const char* reported) { return reported ? reported : ""; }
+std::string GlRendererName(const char* reported) {
+    return reported ? reported : "";
+}
 
 }  // namespace engine::platform

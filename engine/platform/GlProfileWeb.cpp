@@ -2,7 +2,9 @@
 
 #include "engine/platform/GlProfile.h"
 
-// The browser's own graphics, which WebGL tells through an extension where the browser allows it.
+// The browser's own graphics, which WebGL tells through an extension where the browser allows it. (The body
+// is JavaScript, which clang-format would take for C++.)
+// clang-format off
 EM_JS(int, jobrunner_unmasked_renderer, (char* out, int size), {
     var gl = typeof GLctx !== "undefined" ? GLctx : null;
     var ext = gl && gl.getExtension("WEBGL_debug_renderer_info");
@@ -10,10 +12,13 @@ EM_JS(int, jobrunner_unmasked_renderer, (char* out, int size), {
     stringToUTF8(name, out, size);
     return name.length;
 });
+// clang-format on
 
 namespace engine::platform {
 
-GlContextRequest GlContext() { return {true, 3, 0}; }
+GlContextRequest GlContext() {
+    return {true, 3, 0};
+}
 
 // GLSL ES has no default precision for floats in fragment shaders nor for shadow samplers anywhere; high
 // precision keeps the shadow and fog arithmetic the desktop's.

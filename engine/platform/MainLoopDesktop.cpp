@@ -7,6 +7,8 @@ void RunMainLoop(std::function<bool()> frame) {
     }
 }
 
-bool FramesPacedByHost() { return false; }
+bool FramesPacedByHost() {
+    return false;
+}
 
 }  // namespace engine::platform

@@ -31,6 +31,8 @@ void RunMainLoop(std::function<bool()> frame) {
     emscripten_set_main_loop(BrowserFrame, 0, 1);
 }
 
-bool FramesPacedByHost() { return true; }
+bool FramesPacedByHost() {
+    return true;
+}
 
 }  // namespace engine::platform

@@ -2,6 +2,8 @@
 
 namespace engine::platform {
 
-const char* SilentAudioDriver() { return "dummy"; }
+const char* SilentAudioDriver() {
+    return "dummy";
+}
 
 }  // namespace engine::platform

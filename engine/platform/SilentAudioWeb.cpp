@@ -2,6 +2,8 @@
 
 namespace engine::platform {
 
-const char* SilentAudioDriver() { return "emscripten"; }
+const char* SilentAudioDriver() {
+    return "emscripten";
+}
 
 }  // namespace engine::platform

@@ -19,7 +19,9 @@ struct Workers::State {
 
 Workers::Workers() : _state(std::make_unique<State>()) {}
 
-Workers::~Workers() { StopAndJoin(); }
+Workers::~Workers() {
+    StopAndJoin();
+}
 
 bool Workers::Start(std::function<void()> task) {
     State& s = *_state;

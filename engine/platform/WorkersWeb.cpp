@@ -55,7 +55,9 @@ public:
 
 Workers::Workers() : _state(std::make_unique<State>()) {}
 
-Workers::~Workers() { StopAndJoin(); }
+Workers::~Workers() {
+    StopAndJoin();
+}
 
 bool Workers::Start(std::function<void()> task) {
     if (_state->stopping) return false;
@@ -65,7 +67,9 @@ bool Workers::Start(std::function<void()> task) {
     return true;
 }
 
-bool Workers::SleepFor(double) { return !_state->stopping; }
+bool Workers::SleepFor(double) {
+    return !_state->stopping;
+}
 
 void Workers::WaitIdle() {
     while (RunOne(_state.get())) {

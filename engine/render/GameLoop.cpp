@@ -152,9 +152,11 @@ bool GameLoop::Step() {
 }
 
 void GameLoop::MeasureFrame(std::chrono::steady_clock::time_point started) {
-    // The graphics run behind the program (a browser's in another process): the frame ends when they are done.
+    // The graphics run behind the program (a browser's in another process): the frame ends when they are
+    // done.
     if (RenderSystem* rs = RenderSystem::Find()) rs->GetRenderer().Finish();
-    _frameTimes.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    _frameTimes.Add(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (Time::UnscaledTime() + kTimeTolerance < _nextFrameTimesReport) return;
     while (_nextFrameTimesReport <= Time::UnscaledTime() + kTimeTolerance)
         _nextFrameTimesReport += FrameTimesEvery;

@@ -29,7 +29,7 @@ struct RunSettings {
     // Measures each frame from its start to the end of its drawing (waiting for the graphics to finish) and
     // logs the median and 90th percentile every 5 s of game time: the same measure on every platform.
     bool frameTimes = false;
-    int samples = 0;  // per pixel, for smooth edges; 1 switches that off, 0 takes what fits the device
+    int samples = 0;   // per pixel, for smooth edges; 1 switches that off, 0 takes what fits the device
     bool draw = true;  // false: no window or surface at all, the null renderer, frames stepped as headless
 };
 
@@ -53,7 +53,7 @@ public:
     const std::vector<std::string>& Screenshots() const { return _screenshots; }
 
 private:
-    bool Step();        // one pass of the loop; false when the run should stop
+    bool Step();  // one pass of the loop; false when the run should stop
     void MeasureFrame(std::chrono::steady_clock::time_point started);
     bool PumpEvents();  // false when the run should stop
     void UpdateScreenSize();

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/FieldVisitor.h"
-#include "engine/sdk/EventLog.h"
 #include "engine/platform/Workers.h"
+#include "engine/sdk/EventLog.h"
 
 namespace engine::sdk {
 

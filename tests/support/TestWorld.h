@@ -21,7 +21,8 @@ namespace testing_support {
 // A new, empty folder of its own: mkdtemp makes a name nobody else has, even where every process has the
 // same id (the web build's tests under node).
 inline std::filesystem::path MakeTempDir(const std::string& tag) {
-    std::string name = (std::filesystem::temp_directory_path() / ("jobrunner-test-" + tag + "-XXXXXX")).string();
+    std::string name =
+        (std::filesystem::temp_directory_path() / ("jobrunner-test-" + tag + "-XXXXXX")).string();
     if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary folder for " + tag);
     return name;
 }

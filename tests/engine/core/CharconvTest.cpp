@@ -164,9 +164,11 @@ TEST(Charconv, ReadingStopsWhereTheStandardStopsAndRefusesWhatItRefuses) {
         for (bool portable : {true, false}) {
             double v = kept;
             const char* end = c.text + std::strlen(c.text);
-            const auto r = portable ? engine::portable::FromChars(c.text, end, v) : engine::FromChars(c.text, end, v);
+            const auto r =
+                portable ? engine::portable::FromChars(c.text, end, v) : engine::FromChars(c.text, end, v);
             EXPECT_EQ(r.ec, c.ec) << (portable ? "portable" : "build's own");
-            EXPECT_EQ(static_cast<std::size_t>(r.ptr - c.text), c.used) << (portable ? "portable" : "build's own");
+            EXPECT_EQ(static_cast<std::size_t>(r.ptr - c.text), c.used)
+                << (portable ? "portable" : "build's own");
             EXPECT_EQ(v, c.value) << (portable ? "portable" : "build's own");
         }
     }

@@ -487,7 +487,8 @@ TEST_F(ProfileTest, FirstOpenTimeReadsTheRecordOrGivesTheCurrentTime) {
         const auto a = q.FirstOpenTime();
         const auto b = q.FirstOpenTime();
         EXPECT_LE(a, b);
-        EXPECT_LT(abs(floor<seconds>(a) - floor<seconds>(LocalClock::Now())), minutes(1)) << "the current time";
+        EXPECT_LT(abs(floor<seconds>(a) - floor<seconds>(LocalClock::Now())), minutes(1))
+            << "the current time";
         // A clock that moves on at every reading shows the time is taken anew at each call (the real one may
         // read the same twice: a browser's ticks in milliseconds).
         LocalClock::SetForTesting(+[] {
