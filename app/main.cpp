@@ -18,6 +18,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/SceneFile.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Workers.h"
 #include "engine/render/GameLoop.h"
 #include "game/GameComponents.h"
 #include "game/data/SaveTool.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
             return Fail(opened.Error());
     engine::GameLoop loop(world);
     if (!loop.Open(run, error)) return Fail(error);
+    // A stepped clock makes a run that repeats itself: the services' workers keep in step with its frames.
+    engine::platform::Workers::SetLockstep(loop.Headless());
     // Sound in a window; headless runs keep the silent device, which keeps the same time. audio.output=silent
     // silences a window too.
     if (!loop.Headless() && engine::Settings::Get("audio.output", "speakers") != "silent")

@@ -1,7 +1,7 @@
 // Files for the fuzz targets that read their input from a folder: a private scratch folder per process on
 // tmpfs where there is one (the readers sync and rename, which a disk would make the slowest step), and
-// whole-file reads and writes. libFuzzer may end the process without exit handlers, so each input empties
-// the folder again itself.
+// whole-file reads and writes. libFuzzer may end the process without exit handlers, so a target empties
+// what it wrote after each input (the prefab target keeps its few links to the shipped prefabs).
 #pragma once
 
 #include <unistd.h>

@@ -6,6 +6,10 @@
 // On the desktop each task runs on a thread of its own. The web build has no threads: there a task runs on
 // the main thread between two frames (at the end of the World's frame after the one that started it, or when
 // WaitIdle or StopAndJoin ask for it), and SleepFor does not wait, since nothing else could run meanwhile.
+// A run whose clock is stepped (headless) turns on the lockstep: on the desktop a task that the main thread
+// starts then waits for the end of the World's frame, runs there on its thread, and the frame ends once it
+// and every task it started have ended; SleepFor does not wait. Such a run sees its services complete in the
+// same frames every time, and writes the same trace.
 // Depends on engine/core.
 #pragma once
 
@@ -29,6 +33,10 @@ public:
     void WaitIdle();
     // Refuses new tasks, wakes sleeping ones and waits for every task.
     void StopAndJoin();
+
+    // The lockstep for every backend, from the next task on; set on the main thread, before the services
+    // start. The web build is always in step and ignores it.
+    static void SetLockstep(bool on);
 
     struct State;
 

@@ -71,6 +71,9 @@ bool Workers::SleepFor(double) {
     return !_state->stopping;
 }
 
+// Always in step: tasks run between frames on the main thread.
+void Workers::SetLockstep(bool) {}
+
 void Workers::WaitIdle() {
     while (RunOne(_state.get())) {
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/Workers.h"
@@ -67,6 +69,34 @@ TEST_F(WorkersInAWorld, TasksCompleteWhileFramesRun) {
         workers.SleepFor(0.001);
     }
     EXPECT_TRUE(done.load());
+}
+
+// The lockstep of a run whose clock is stepped: a task the game starts runs at the end of that frame, not
+// during it, and the frame ends once it and every task it started have run, whatever the threads' timing;
+// a set latency does not hold them up.
+TEST_F(WorkersInAWorld, InTheLockstepEveryTaskRunsAtTheEndOfTheFrameThatStartedIt) {
+    Workers::SetLockstep(true);
+    Workers workers;
+    std::atomic<int> ran{0};
+    for (int frame = 1; frame <= 3; ++frame) {
+        ASSERT_TRUE(workers.Start([&] {
+            EXPECT_TRUE(workers.SleepFor(3600.0));
+            ++ran;
+            EXPECT_TRUE(workers.Start([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                ran += 10;
+            }));
+        }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(ran.load(), 11 * (frame - 1)) << "frame " << frame << ", before its end";
+        Frames(1);
+        EXPECT_EQ(ran.load(), 11 * frame) << "frame " << frame;
+    }
+    // Waiting for the workers runs what is due at once.
+    ASSERT_TRUE(workers.Start([&] { ran += 100; }));
+    workers.WaitIdle();
+    EXPECT_EQ(ran.load(), 133);
+    Workers::SetLockstep(false);
 }
 
 }  // namespace

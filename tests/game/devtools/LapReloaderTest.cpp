@@ -1,6 +1,6 @@
-// Laps of the shipped level, booted from the shipped boot scene: with dev.reload_at_end=1 the follower's end
-// reopens the gameplay scene through the scene manager, and every lap starts with the objects the first
-// one started with; without the setting the end changes nothing.
+// Laps of the shipped level, booted from the shipped boot scene and played by the bot: with
+// dev.reload_at_end=1 the follower's end reopens the gameplay scene through the scene manager, and every lap
+// starts with the objects the first one started with; without the setting the end changes nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,8 +36,12 @@ protected:
         engine::Settings::Clear();
         GameWorldTest::TearDown();
     }
-    void Boot() {
+    // As the game starts: the boot scene, the bot (when it plays) before the first frame, then the frames
+    // until the level is up.
+    void Boot(bool bot = false) {
         ASSERT_NE(world->LoadScene("GameManager"), nullptr);
+        // Left alone the character stops for good at the first boxer; the bot plays the level to its end.
+        if (bot) AutoPlayer::Launch(AutoplayPolicy::Parse("best").Value());
         reloader = engine::FindObjectOfType<LapReloader>(true);
         ASSERT_NE(reloader, nullptr);
         for (int i = 0; i < 120 && !Gameplay::Instance; ++i)
@@ -63,10 +67,7 @@ protected:
 
 TEST_F(LapReloaderTest, EachEndReopensTheLevelAndEveryLapStartsWithTheSameObjects) {
     engine::Settings::Set(LapReloader::Setting, "1");
-    // The bot plays the level to its end, as the soak's does; made before the first frame, as the game
-    // makes it, so that every lap starts with its object alive.
-    Pelorin::AutoPlayer::Launch(Pelorin::AutoplayPolicy::Parse("best").Value());
-    Boot();
+    Boot(true);
     Frames(2);
     ASSERT_EQ(reloader->Lap(), 1);
     const std::size_t objects = reloader->ObjectsAtStart();
