@@ -7,10 +7,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/math/Quaternion.h"
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -23,32 +20,6 @@ namespace {
 
 // Frames of 1/60 s add up to a whole 0.5 s despite rounding; the same tolerance as the sequences' waits.
 constexpr double kTolerance = 1e-6;
-
-Quaternion ToQuat(const Vector4& v) {
-    return Quaternion(v.w, v.x, v.y, v.z);
-}
-Vector4 FromQuat(const Quaternion& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Vector3 Xyz(const Vector4& v) {
-    return {v.x, v.y, v.z};
-}
-// Exactly a at 0 and exactly b at 1, so that a finished tween leaves its end value as given.
-Vector3 Mix3(const Vector4& a, const Vector4& b, float t) {
-    return Xyz(a) * (1.0f - t) + Xyz(b) * t;
-}
-float Mix1(float a, float b, float t) {
-    return a * (1.0f - t) + b * t;
-}
-Vector3 SnapIf(const Vector3& v, bool snap) {
-    return snap ? glm::round(v) : v;
-}
-
-Quaternion MixRotation(const Vector4& a, const Vector4& b, float t) {
-    if (t <= 0.0f) return ToQuat(a);
-    if (t >= 1.0f) return ToQuat(b);
-    return glm::slerp(ToQuat(a), ToQuat(b), t);  // the shorter way round; extrapolates for overshooting eases
-}
 
 constexpr std::uint32_t kPrefetchAhead = 8;
 
@@ -116,7 +87,7 @@ void TweenRunner::OnShutdown() {
 
 // ---- making ----
 
-Tween TweenRunner::Make(Kind kind, const Object* target, const Vector4& end, float duration) {
+Tween TweenRunner::Make(const TweenKind& kind, const Object* target, const Vector4& end, float duration) {
     std::uint32_t slot;
     if (!_freeSlots.empty()) {
         slot = _freeSlots.back();
@@ -130,7 +101,7 @@ Tween TweenRunner::Make(Kind kind, const Object* target, const Vector4& end, flo
     if (s_nextSerial == 0) s_nextSerial = 1;
     _slots[slot] = {serial, static_cast<std::uint32_t>(_records.size())};
     Record& r = _records.emplace_back();
-    r.kind = kind;
+    r.kind = &kind;
     r.end = end;
     r.duration = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
     r.slot = slot;
@@ -150,12 +121,14 @@ void TweenRunner::SetJump(Tween t, float height, int jumps) {
 }
 
 void TweenRunner::SetFloatAccess(Tween t, std::function<float()> get, std::function<void(float)> set) {
-    if (Record* r = Find(t)) _cold[r->slot].access = FloatAccess{std::move(get), std::move(set)};
+    if (Record* r = Find(t))
+        _cold[r->slot].callables.access = TweenCallables::FloatAccess{std::move(get), std::move(set)};
 }
 
 void TweenRunner::SetColorAccess(Tween t, std::function<engine::Color()> get,
                                  std::function<void(const engine::Color&)> set) {
-    if (Record* r = Find(t)) _cold[r->slot].access = ColorAccess{std::move(get), std::move(set)};
+    if (Record* r = Find(t))
+        _cold[r->slot].callables.access = TweenCallables::ColorAccess{std::move(get), std::move(set)};
 }
 
 // ---- settings and control ----
@@ -183,7 +156,7 @@ void TweenRunner::SetDelay(Tween t, float seconds) {
     if (!r) return;
     const float delay = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
     _cold[r->slot].delay = delay;
-    if (!(r->flags & kCaptured)) r->delayLeft = delay;
+    if (!(r->flags & Record::Captured)) r->position = -static_cast<double>(delay);
 }
 
 void TweenRunner::SetLoops(Tween t, int loops, LoopType type) {
@@ -201,15 +174,16 @@ void SetFlag(std::uint8_t& flags, Flag flag, bool on) {
 }  // namespace
 
 void TweenRunner::SetRelative(Tween t, bool relative) {
-    if (Record* r = Find(t); r && !(r->flags & kCaptured)) SetFlag(r->flags, kRelative, relative);
+    if (Record* r = Find(t); r && !(r->flags & Record::Captured))
+        SetFlag(r->flags, Record::Relative, relative);
 }
 
 void TweenRunner::SetIgnoreTimeScale(Tween t, bool ignore) {
-    if (Record* r = Find(t)) SetFlag(r->flags, kUnscaled, ignore);
+    if (Record* r = Find(t)) SetFlag(r->flags, Record::Unscaled, ignore);
 }
 
 void TweenRunner::SetSnapping(Tween t, bool snapping) {
-    if (Record* r = Find(t)) SetFlag(r->flags, kSnapping, snapping);
+    if (Record* r = Find(t)) SetFlag(r->flags, Record::Snapping, snapping);
 }
 
 void TweenRunner::SetOwner(Tween t, const Object& owner) {
@@ -217,20 +191,20 @@ void TweenRunner::SetOwner(Tween t, const Object& owner) {
 }
 
 void TweenRunner::SetOnComplete(Tween t, std::function<void()> callback) {
-    if (Record* r = Find(t)) _cold[r->slot].onComplete = std::move(callback);
+    if (Record* r = Find(t)) _cold[r->slot].callables.onComplete = std::move(callback);
 }
 
 void TweenRunner::Pause(Tween t) {
-    if (Record* r = Find(t)) SetFlag(r->flags, kPaused, true);
+    if (Record* r = Find(t)) SetFlag(r->flags, Record::Paused, true);
 }
 
 void TweenRunner::Play(Tween t) {
-    if (Record* r = Find(t)) SetFlag(r->flags, kPaused, false);
+    if (Record* r = Find(t)) SetFlag(r->flags, Record::Paused, false);
 }
 
 bool TweenRunner::IsPlaying(Tween t) const {
     const std::uint32_t i = Index(t);
-    return i != kNone && !(_records[i].flags & kPaused);
+    return i != kNone && !(_records[i].flags & Record::Paused);
 }
 
 void TweenRunner::Restart(Tween t, bool includeDelay) {
@@ -238,12 +212,11 @@ void TweenRunner::Restart(Tween t, bool includeDelay) {
     if (i == kNone) return;
     Record& r = _records[i];
     const Cold& cold = _cold[r.slot];
-    r.position = 0.0;
+    r.position = includeDelay ? -static_cast<double>(cold.delay) : 0.0;
     r.cycle = 0;
-    r.delayLeft = includeDelay ? cold.delay : 0.0;
     r.beginPhase = PhaseToBegin();
-    SetFlag(r.flags, kPaused, false);
-    if (!(r.flags & kCaptured))
+    SetFlag(r.flags, Record::Paused, false);
+    if (!(r.flags & Record::Captured))
         return;  // it has not started yet: it captures its start when its delay is over
     r.start = cold.originStart;
     r.end = cold.originEnd;
@@ -266,10 +239,10 @@ void TweenRunner::Complete(Tween t) {
         MarkDead(i);
         return;
     }
-    if (!(_records[i].flags & kCaptured) && !Capture(i)) return;
+    if (!(_records[i].flags & Record::Captured) && !Capture(i)) return;
     Record& r = _records[i];
-    if (r.flags & kDead) return;
-    r.delayLeft = 0.0;
+    if (r.flags & Record::Dead) return;
+    r.position = std::max(r.position, 0.0);
     if (r.loops > 0) {
         const int remaining = r.loops - 1 - r.cycle;
         if (remaining > 0 && r.loopType == LoopType::Incremental) Shift(r, remaining);
@@ -284,7 +257,7 @@ int TweenRunner::KillAll(ObjectId target, bool complete) {
     int n = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Record& r = _records[i];
-        if ((r.flags & kDead) || !(r.targetId == target || r.ownerId == target)) continue;
+        if ((r.flags & Record::Dead) || !(r.targetId == target || r.ownerId == target)) continue;
         ++n;
         if (complete)
             Complete(Tween(r.slot, _slots[r.slot].serial));
@@ -314,12 +287,14 @@ void TweenRunner::OnTweens() {
         // The targets are scattered over the heap; asking for one a few records ahead hides most of the wait.
         if (i + kPrefetchAhead < _records.size()) Prefetch(_records[i + kPrefetchAhead].target);
         Record& r = _records[i];
-        if (r.flags & (kDead | kPaused)) continue;
+        if (r.flags & (Record::Dead | Record::Paused)) continue;
         if (!TargetsAlive(r)) {
             MarkDead(i);
             continue;
         }
-        const double dt = r.beginPhase == _phase ? 0.0 : (r.flags & kUnscaled) ? unscaledDelta : gameDelta;
+        const double dt = r.beginPhase == _phase         ? 0.0
+                          : (r.flags & Record::Unscaled) ? unscaledDelta
+                                                         : gameDelta;
         Advance(i, dt);
     }
     _inPhase = false;
@@ -328,18 +303,17 @@ void TweenRunner::OnTweens() {
 
 void TweenRunner::Advance(std::uint32_t i, double dt) {
     Record* r = &_records[i];
-    if (r->delayLeft > 0.0) {
-        r->delayLeft -= dt;
-        if (r->delayLeft > kTolerance) return;
-        dt = r->delayLeft < 0.0 ? -r->delayLeft : 0.0;
-        r->delayLeft = 0.0;
+    r->position += dt;
+    if (r->position < 0.0) {
+        // The delay runs as time below 0; what is left of the frame after it goes into the first cycle.
+        if (r->position < -kTolerance) return;
+        r->position = 0.0;
     }
-    if (!(r->flags & kCaptured)) {
+    if (!(r->flags & Record::Captured)) {
         if (!Capture(i)) return;
         r = &_records[i];
-        if (r->flags & kDead) return;
+        if (r->flags & Record::Dead) return;
     }
-    r->position += dt;
     if (r->duration <= 0.0f) {
         if (r->loops > 0) {
             r->cycle = r->loops - 1;
@@ -370,173 +344,30 @@ void TweenRunner::Advance(std::uint32_t i, double dt) {
 }
 
 bool TweenRunner::Capture(std::uint32_t i) {
+    Vector4 start{0.0f};
+    if (!_records[i].kind->read(*this, _records[i], start)) {
+        MarkDead(i);
+        return false;
+    }
+    // A getter may have made tweens (records move) or ended this one.
     Record& r = _records[i];
-    // Cast only where the kind says the target is a transform.
-    const auto tr = [&r] { return static_cast<Transform*>(r.target); };
-    const bool relative = (r.flags & kRelative) != 0;
-    switch (r.kind) {
-        case Kind::Position:
-        case Kind::Jump:
-            r.start = Vector4(tr()->Position(), 0.0f);
-            break;
-        case Kind::LocalPosition:
-        case Kind::LocalJump:
-            r.start = Vector4(tr()->LocalPosition(), 0.0f);
-            break;
-        case Kind::Scale:
-            r.start = Vector4(tr()->LocalScale(), 0.0f);
-            break;
-        case Kind::Rotation:
-        case Kind::LocalRotation: {
-            const Quaternion s = r.kind == Kind::Rotation ? tr()->Rotation() : tr()->LocalRotation();
-            r.start = FromQuat(s);
-            if (relative) r.end = FromQuat(Quat::Normalize(s * ToQuat(r.end)));
-            break;
-        }
-        case Kind::EulerRotation:
-        case Kind::LocalEulerRotation: {
-            const Vector3 s = r.kind == Kind::EulerRotation ? tr()->EulerAngles() : tr()->LocalEulerAngles();
-            r.start = Vector4(s, 0.0f);
-            r.end = Vector4(relative ? s + Xyz(r.end) : ShortestEulerTarget(s, Xyz(r.end)), 0.0f);
-            break;
-        }
-        case Kind::RotateBy:
-            r.start = FromQuat(tr()->LocalRotation());
-            break;
-        case Kind::Alpha:
-            r.start = {static_cast<Graphic*>(r.target)->color.a, 0.0f, 0.0f, 0.0f};
-            break;
-        case Kind::GraphicColor: {
-            const engine::Color& c = static_cast<Graphic*>(r.target)->color;
-            r.start = {c.r, c.g, c.b, c.a};
-            break;
-        }
-        case Kind::Float:
-        case Kind::Color: {
-            const std::uint32_t slot = r.slot;
-            Vector4 value{0.0f};
-            const bool ok = Guarded("a tween's getter", [&] {
-                if (auto* f = std::get_if<FloatAccess>(&_cold[slot].access); f && f->get) value.x = f->get();
-                if (auto* c = std::get_if<ColorAccess>(&_cold[slot].access); c && c->get) {
-                    const engine::Color v = c->get();
-                    value = {v.r, v.g, v.b, v.a};
-                }
-            });
-            // The getter may have made tweens (records move) or ended this one.
-            Record& again = _records[i];
-            if (!ok) {
-                MarkDead(i);
-                return false;
-            }
-            if (again.flags & kDead) return false;
-            again.start = value;
-            break;
-        }
-        case Kind::Call:
-            break;
-    }
-    Record& done = _records[i];
-    if (relative) {
-        switch (done.kind) {
-            case Kind::Position:
-            case Kind::LocalPosition:
-            case Kind::Scale:
-            case Kind::Jump:
-            case Kind::LocalJump:
-            case Kind::Alpha:
-            case Kind::GraphicColor:
-            case Kind::Float:
-            case Kind::Color:
-                done.end += done.start;
-                break;
-            default:
-                break;
-        }
-    }
-    done.flags |= kCaptured;
-    _cold[done.slot].originStart = done.start;
-    _cold[done.slot].originEnd = done.end;
+    if (r.flags & Record::Dead) return false;
+    const bool relative = (r.flags & Record::Relative) != 0;
+    r.start = start;
+    if (r.kind->resolveEnd)
+        r.end = r.kind->resolveEnd(start, r.end, relative);
+    else if (relative)
+        r.end += start;
+    r.flags |= Record::Captured;
+    _cold[r.slot].originStart = r.start;
+    _cold[r.slot].originEnd = r.end;
     return true;
 }
 
 bool TweenRunner::Apply(std::uint32_t i, float e) {
-    Record& r = _records[i];
-    // Cast only where the kind says the target is a transform.
-    const auto tr = [&r] { return static_cast<Transform*>(r.target); };
-    const bool snap = (r.flags & kSnapping) != 0;
-    switch (r.kind) {
-        case Kind::Position:
-            tr()->SetPosition(SnapIf(Mix3(r.start, r.end, e), snap));
-            return true;
-        case Kind::LocalPosition:
-            tr()->SetLocalPosition(SnapIf(Mix3(r.start, r.end, e), snap));
-            return true;
-        case Kind::Scale:
-            tr()->SetLocalScale(SnapIf(Mix3(r.start, r.end, e), snap));
-            return true;
-        case Kind::Rotation:
-            tr()->SetRotation(MixRotation(r.start, r.end, e));
-            return true;
-        case Kind::LocalRotation:
-            tr()->SetLocalRotation(MixRotation(r.start, r.end, e));
-            return true;
-        case Kind::EulerRotation:
-            tr()->SetRotation(Quat::Euler(Mix3(r.start, r.end, e)));
-            return true;
-        case Kind::LocalEulerRotation:
-            tr()->SetLocalEulerAngles(Mix3(r.start, r.end, e));
-            return true;
-        case Kind::RotateBy:
-            tr()->SetLocalRotation(e <= 0.0f ? ToQuat(r.start)
-                                             : ToQuat(r.start) * Quat::Euler(Xyz(r.end) * e));
-            return true;
-        case Kind::Jump:
-        case Kind::LocalJump: {
-            Vector3 p = Mix3(r.start, r.end, e);
-            // Each jump is a parabola over its share of the way, 0 at both ends and `height` in the middle.
-            const float phase = e * static_cast<float>(r.jumps);
-            const float f = phase - std::floor(phase);
-            p.y += 4.0f * r.height * f * (1.0f - f);
-            p = SnapIf(p, snap);
-            if (r.kind == Kind::Jump)
-                tr()->SetPosition(p);
-            else
-                tr()->SetLocalPosition(p);
-            return true;
-        }
-        case Kind::Alpha:
-            static_cast<Graphic*>(r.target)->color.a = Mix1(r.start.x, r.end.x, e);
-            return true;
-        case Kind::GraphicColor: {
-            const Vector4 v = r.start * (1.0f - e) + r.end * e;
-            static_cast<Graphic*>(r.target)->color = engine::Color(v.x, v.y, v.z, v.w);
-            return true;
-        }
-        case Kind::Float:
-        case Kind::Color: {
-            // The callables live in a deque, which keeps them in place while a setter makes tweens.
-            Cold& cold = _cold[r.slot];
-            bool ok = true;
-            if (r.kind == Kind::Float) {
-                float v = Mix1(r.start.x, r.end.x, e);
-                if (snap) v = std::round(v);
-                if (auto* f = std::get_if<FloatAccess>(&cold.access); f && f->set)
-                    ok = Guarded("a tween's setter", [&] { f->set(v); });
-            } else {
-                const Vector4 v = r.start * (1.0f - e) + r.end * e;
-                if (auto* c = std::get_if<ColorAccess>(&cold.access); c && c->set)
-                    ok = Guarded("a tween's setter", [&] { c->set(engine::Color(v.x, v.y, v.z, v.w)); });
-            }
-            if (!ok) {
-                MarkDead(i);
-                return false;
-            }
-            return true;
-        }
-        case Kind::Call:
-            return true;
-    }
-    return true;
+    if (_records[i].kind->write(*this, _records[i], e)) return true;
+    MarkDead(i);
+    return false;
 }
 
 void TweenRunner::Finish(std::uint32_t i) {
@@ -544,51 +375,28 @@ void TweenRunner::Finish(std::uint32_t i) {
     const std::uint32_t slot = r.slot;
     const bool backward = r.loopType == LoopType::Yoyo && (r.cycle & 1);
     if (!Apply(i, backward ? 0.0f : 1.0f)) return;
-    if (_records[i].flags & kDead) return;  // a setter ended it
+    if (_records[i].flags & Record::Dead) return;  // a setter ended it
     MarkDead(i);
-    std::function<void()> callback = std::move(_cold[slot].onComplete);
+    std::function<void()> callback = std::move(_cold[slot].callables.onComplete);
     if (callback) Guarded("a completion callback", callback);
 }
 
 void TweenRunner::MarkDead(std::uint32_t i) {
     Record& r = _records[i];
-    if (r.flags & kDead) return;
-    r.flags |= kDead;
+    if (r.flags & Record::Dead) return;
+    r.flags |= Record::Dead;
     _slots[r.slot].serial = 0;
     ++_dead;
 }
 
 void TweenRunner::Shift(Record& r, int cycles) {
-    switch (r.kind) {
-        case Kind::Rotation:
-        case Kind::LocalRotation: {
-            const Quaternion step = Quat::Normalize(ToQuat(r.end) * glm::inverse(ToQuat(r.start)));
-            Quaternion s = ToQuat(r.start), e = ToQuat(r.end);
-            for (int k = 0; k < cycles; ++k) {
-                s = Quat::Normalize(step * s);
-                e = Quat::Normalize(step * e);
-            }
-            r.start = FromQuat(s);
-            r.end = FromQuat(e);
-            break;
-        }
-        case Kind::RotateBy: {
-            const Quaternion turn = Quat::Euler(Xyz(r.end));
-            Quaternion s = ToQuat(r.start);
-            for (int k = 0; k < cycles; ++k)
-                s = Quat::Normalize(s * turn);
-            r.start = FromQuat(s);
-            break;
-        }
-        case Kind::Call:
-            break;
-        default: {
-            const Vector4 change = (r.end - r.start) * static_cast<float>(cycles);
-            r.start += change;
-            r.end += change;
-            break;
-        }
+    if (r.kind->shift) {
+        r.kind->shift(r, cycles);
+        return;
     }
+    const Vector4 change = (r.end - r.start) * static_cast<float>(cycles);
+    r.start += change;
+    r.end += change;
 }
 
 void TweenRunner::Compact() {
@@ -598,7 +406,7 @@ void TweenRunner::Compact() {
     const auto n = static_cast<std::uint32_t>(_records.size());
     for (std::uint32_t i = 0; i < n; ++i) {
         Record& r = _records[i];
-        if (r.flags & kDead) {
+        if (r.flags & Record::Dead) {
             _cold[r.slot] = Cold{};
             _slots[r.slot] = Slot{};
             _freeSlots.push_back(r.slot);

@@ -1,14 +1,13 @@
 // The World's subsystem that stores and advances tweens in the frame's tween phase. Game code uses the Tween
 // handle (Tween.h); this is its storage: contiguous records in the order the tweens were made, a slot table
 // with serial numbers behind the handles, and the callables kept apart from the records so that advancing
-// a transform tween touches no std::function.
+// a transform tween touches no std::function. What a tween does to its target is its kind's (TweenKind.h).
 // Depends on engine/core.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <variant>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -17,29 +16,12 @@
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenKind.h"
 
 namespace engine {
 
 class TweenRunner final : public Subsystem {
 public:
-    enum class Kind : std::uint8_t {
-        Position,
-        LocalPosition,
-        Rotation,
-        LocalRotation,
-        EulerRotation,
-        LocalEulerRotation,
-        RotateBy,
-        Scale,
-        Jump,
-        LocalJump,
-        Alpha,
-        GraphicColor,
-        Float,
-        Color,
-        Call,
-    };
-
     TweenRunner();
     ~TweenRunner() override;
     TweenRunner(const TweenRunner&) = delete;
@@ -50,11 +32,10 @@ public:
     // The runner of the current World if it has one.
     static TweenRunner* Find() { return s_current; }
 
-    // A new tween of `kind` on `target` (a Transform for the transform kinds, a Graphic for Alpha and
-    // GraphicColor, else the owner or nullptr).
-    // `end` holds the end value: xyz for vectors and Euler angles, a quaternion as (x, y, z, w), a colour as
-    // (r, g, b, a), a float in x.
-    Tween Make(Kind kind, const Object* target, const Vector4& end, float duration);
+    // A new tween of `kind` on `target` (of the type the kind writes to; the owner or nullptr for value
+    // tweens and calls). `end` holds the end value: xyz for vectors and Euler angles, a quaternion as
+    // (x, y, z, w), a colour as (r, g, b, a), a float in x.
+    Tween Make(const TweenKind& kind, const Object* target, const Vector4& end, float duration);
     void SetJump(Tween t, float height, int jumps);
     void SetFloatAccess(Tween t, std::function<float()> get, std::function<void(float)> set);
     void SetColorAccess(Tween t, std::function<engine::Color()> get,
@@ -82,51 +63,14 @@ public:
     void OnTweens() override;
     void OnShutdown() override;
 
+    // For the kinds' functions: the callables of a tween.
+    TweenCallables& CallablesOf(const TweenRecord& r) { return _cold[r.slot].callables; }
+
 private:
-    enum Flags : std::uint8_t {
-        kDead = 1 << 0,
-        kPaused = 1 << 1,
-        kUnscaled = 1 << 2,
-        kRelative = 1 << 3,
-        kCaptured = 1 << 4,
-        kSnapping = 1 << 5,
-    };
-
-    // Everything a frame reads for one tween, in one place.
-    struct Record {
-        Vector4 start{0.0f};
-        Vector4 end{0.0f};
-        double position = 0.0;     // seconds into the current cycle
-        double delayLeft = 0.0;    // seconds of delay still to wait
-        Object* target = nullptr;  // valid while targetId is alive
-        ObjectId targetId;
-        ObjectId ownerId;
-        float duration = 0.0f;
-        float overshoot = DefaultOvershoot;
-        float height = 0.0f;
-        std::int32_t loops = 1;        // -1: without end
-        std::int32_t cycle = 0;        // cycles completed
-        std::uint32_t beginPhase = 0;  // the tween phase in which it (re)began; it does not advance in it
-        std::uint32_t slot = 0;
-        std::uint16_t jumps = 1;
-        Kind kind = Kind::Call;
-        Ease ease = DefaultEase;
-        LoopType loopType = LoopType::Restart;
-        std::uint8_t flags = 0;
-    };
-
-    struct FloatAccess {
-        std::function<float()> get;
-        std::function<void(float)> set;
-    };
-    struct ColorAccess {
-        std::function<engine::Color()> get;
-        std::function<void(const engine::Color&)> set;
-    };
+    using Record = TweenRecord;
     // What a frame does not read, by slot.
     struct Cold {
-        std::function<void()> onComplete;
-        std::variant<std::monostate, FloatAccess, ColorAccess> access;
+        TweenCallables callables;
         Vector4 originStart{0.0f};  // the start and end values as captured, for Restart
         Vector4 originEnd{0.0f};
         float delay = 0.0f;

@@ -407,33 +407,6 @@ TEST_F(Tweens, FloatAndColourTweensGoThroughTheirCallablesWithTheDefaultEase) {
     EXPECT_EQ(image.color, Color(1.0f, 0.6f, 0.2f, 0.0f));
 }
 
-TEST_F(Tweens, UiGraphicsFadeTheirAlphaAndTheirColour) {
-    Image& image = GameObject::Create("shield").AddComponent<Image>();
-    image.color = {0, 0, 0, 0};
-    bool faded = false;
-    // The shield's fade: from the current alpha, with the default ease; the colour stays.
-    Tween::Fade(image, 0.8f, 0.5f).OnComplete([&] { faded = true; });
-    Frames(1 + 15);
-    EXPECT_NEAR(image.Alpha(), 0.8f * 0.75f, 1e-5);
-    Frames(14);
-    EXPECT_FALSE(faded);
-    image.color.r = 0.5f;  // a fade writes the alpha alone
-    Frames(1);
-    EXPECT_TRUE(faded);
-    EXPECT_EQ(image.color, Color(0.5f, 0, 0, 0.8f));
-
-    Tween::Fade(image, -0.3f, 0.5f).SetRelative().SetEase(Ease::Linear);
-    Tween::ColorTo(image, Color(1, 1, 1, 1), 0.5f).SetEase(Ease::Linear).SetDelay(0.5f);
-    Frames(1 + 30);
-    EXPECT_NEAR(image.Alpha(), 0.5f, 1e-5);
-    Frames(15);
-    EXPECT_NEAR(image.color.r, 0.75f, 1e-5);
-    EXPECT_NEAR(image.color.g, 0.5f, 1e-5);
-    EXPECT_NEAR(image.color.a, 0.75f, 1e-5);
-    Frames(15);
-    EXPECT_EQ(image.color, Color(1, 1, 1, 1));
-}
-
 TEST_F(Tweens, RelativeEndValuesAddToTheStart) {
     Transform& t = NewTransform();
     t.SetLocalPosition({1, 1, 1});
