@@ -7,7 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/tween/TweenKind.h"
-#include "engine/tween/TweenRunner.h"
 
 namespace engine {
 
@@ -22,22 +21,20 @@ Vector4 FromQuat(const Quaternion& q) {
 Vector3 Xyz(const Vector4& v) {
     return {v.x, v.y, v.z};
 }
+Transform& Tr(const TweenRecord& r) {
+    return r.Target<Transform>();
+}
 Vector3 Mix3(const Vector4& a, const Vector4& b, float t) {
     return Xyz(a) * (1.0f - t) + Xyz(b) * t;
 }
-Vector3 SnapIf(const Vector3& v, bool snap) {
-    return snap ? glm::round(v) : v;
-}
-Vector3 Mixed(const TweenRecord& r, float e) {
-    return SnapIf(Mix3(r.start, r.end, e), r.Has(TweenRecord::Snapping));
+// Rounds in place: a value returned through a branch costs a copy through memory in the hottest loop.
+void SnapIfAsked(const TweenRecord& r, Vector3& v) {
+    if (r.Has(TweenRecord::Snapping)) v = glm::round(v);
 }
 Quaternion MixRotation(const Vector4& a, const Vector4& b, float t) {
     if (t <= 0.0f) return ToQuat(a);
     if (t >= 1.0f) return ToQuat(b);
     return glm::slerp(ToQuat(a), ToQuat(b), t);  // the shorter way round; extrapolates for overshooting eases
-}
-Transform& Tr(const TweenRecord& r) {
-    return r.Target<Transform>();
 }
 
 // Runs game code; an exception is logged and reported as false.
@@ -57,27 +54,27 @@ bool Guarded(const char* what, Fn&& fn) {
 // ---- reading the start ----
 
 template <Vector3 (Transform::*Get)() const>
-bool ReadVector(TweenRunner&, const TweenRecord& r, Vector4& v) {
+bool ReadVector(const TweenRecord& r, TweenExtras&, Vector4& v) {
     v = Vector4((Tr(r).*Get)(), 0.0f);
     return true;
 }
 template <Quaternion (Transform::*Get)() const>
-bool ReadQuat(TweenRunner&, const TweenRecord& r, Vector4& v) {
+bool ReadQuat(const TweenRecord& r, TweenExtras&, Vector4& v) {
     v = FromQuat((Tr(r).*Get)());
     return true;
 }
-bool ReadNothing(TweenRunner&, const TweenRecord&, Vector4& v) {
+bool ReadNothing(const TweenRecord&, TweenExtras&, Vector4& v) {
     v = Vector4{0.0f};
     return true;
 }
-bool ReadFloat(TweenRunner& runner, const TweenRecord& r, Vector4& v) {
-    const auto* access = std::get_if<TweenCallables::FloatAccess>(&runner.CallablesOf(r).access);
+bool ReadFloat(const TweenRecord&, TweenExtras& x, Vector4& v) {
+    const auto* access = std::get_if<TweenExtras::FloatAccess>(&x.access);
     v = Vector4{0.0f};
     if (!access || !access->get) return true;
     return Guarded("a tween's getter", [&] { v.x = access->get(); });
 }
-bool ReadColor(TweenRunner& runner, const TweenRecord& r, Vector4& v) {
-    const auto* access = std::get_if<TweenCallables::ColorAccess>(&runner.CallablesOf(r).access);
+bool ReadColor(const TweenRecord&, TweenExtras& x, Vector4& v) {
+    const auto* access = std::get_if<TweenExtras::ColorAccess>(&x.access);
     v = Vector4{0.0f};
     if (!access || !access->get) return true;
     return Guarded("a tween's getter", [&] {
@@ -89,50 +86,53 @@ bool ReadColor(TweenRunner& runner, const TweenRecord& r, Vector4& v) {
 // ---- writing the value ----
 
 template <void (Transform::*Set)(const Vector3&)>
-bool WriteVector(TweenRunner&, const TweenRecord& r, float e) {
-    (Tr(r).*Set)(Mixed(r, e));
+bool WriteVector(const TweenRecord& r, TweenExtras&, float e) {
+    Vector3 v = Mix3(r.start, r.end, e);
+    SnapIfAsked(r, v);
+    (Tr(r).*Set)(v);
     return true;
 }
 template <void (Transform::*Set)(const Quaternion&)>
-bool WriteQuat(TweenRunner&, const TweenRecord& r, float e) {
+bool WriteQuat(const TweenRecord& r, TweenExtras&, float e) {
     (Tr(r).*Set)(MixRotation(r.start, r.end, e));
     return true;
 }
-bool WriteEuler(TweenRunner&, const TweenRecord& r, float e) {
+bool WriteEuler(const TweenRecord& r, TweenExtras&, float e) {
     Tr(r).SetRotation(Quat::Euler(Mix3(r.start, r.end, e)));
     return true;
 }
-bool WriteLocalEuler(TweenRunner&, const TweenRecord& r, float e) {
+bool WriteLocalEuler(const TweenRecord& r, TweenExtras&, float e) {
     Tr(r).SetLocalEulerAngles(Mix3(r.start, r.end, e));
     return true;
 }
-bool WriteRotateBy(TweenRunner&, const TweenRecord& r, float e) {
+bool WriteRotateBy(const TweenRecord& r, TweenExtras&, float e) {
     Tr(r).SetLocalRotation(e <= 0.0f ? ToQuat(r.start) : ToQuat(r.start) * Quat::Euler(Xyz(r.end) * e));
     return true;
 }
 template <void (Transform::*Set)(const Vector3&)>
-bool WriteJump(TweenRunner&, const TweenRecord& r, float e) {
+bool WriteJump(const TweenRecord& r, TweenExtras& x, float e) {
     Vector3 p = Mix3(r.start, r.end, e);
     // Each jump is a parabola over its share of the way, 0 at both ends and `height` in the middle.
-    const float phase = e * static_cast<float>(r.jumps);
+    const float phase = e * static_cast<float>(x.jumps);
     const float f = phase - std::floor(phase);
-    p.y += 4.0f * r.height * f * (1.0f - f);
-    (Tr(r).*Set)(SnapIf(p, r.Has(TweenRecord::Snapping)));
+    p.y += 4.0f * x.height * f * (1.0f - f);
+    SnapIfAsked(r, p);
+    (Tr(r).*Set)(p);
     return true;
 }
-bool WriteNothing(TweenRunner&, const TweenRecord&, float) {
+bool WriteNothing(const TweenRecord&, TweenExtras&, float) {
     return true;
 }
-// The callables live in a deque, which keeps them in place while a setter makes tweens.
-bool WriteFloat(TweenRunner& runner, const TweenRecord& r, float e) {
-    const auto* access = std::get_if<TweenCallables::FloatAccess>(&runner.CallablesOf(r).access);
+// The extras stay in place while a setter makes tweens; the record may not.
+bool WriteFloat(const TweenRecord& r, TweenExtras& x, float e) {
+    const auto* access = std::get_if<TweenExtras::FloatAccess>(&x.access);
     if (!access || !access->set) return true;
     float v = TweenMix(r.start, r.end, e).x;
     if (r.Has(TweenRecord::Snapping)) v = std::round(v);
     return Guarded("a tween's setter", [&] { access->set(v); });
 }
-bool WriteColor(TweenRunner& runner, const TweenRecord& r, float e) {
-    const auto* access = std::get_if<TweenCallables::ColorAccess>(&runner.CallablesOf(r).access);
+bool WriteColor(const TweenRecord& r, TweenExtras& x, float e) {
+    const auto* access = std::get_if<TweenExtras::ColorAccess>(&x.access);
     if (!access || !access->set) return true;
     const Vector4 v = TweenMix(r.start, r.end, e);
     return Guarded("a tween's setter", [&] { access->set(engine::Color(v.x, v.y, v.z, v.w)); });
@@ -175,26 +175,51 @@ void ShiftNothing(TweenRecord&, int) {}
 }  // namespace
 
 namespace TweenKinds {
-const TweenKind Position{ReadVector<&Transform::Position>, WriteVector<&Transform::SetPosition>, nullptr,
-                         nullptr};
-const TweenKind LocalPosition{ReadVector<&Transform::LocalPosition>,
-                              WriteVector<&Transform::SetLocalPosition>, nullptr, nullptr};
-const TweenKind Rotation{ReadQuat<&Transform::Rotation>, WriteQuat<&Transform::SetRotation>, RotationEnd,
-                         ShiftRotation};
-const TweenKind LocalRotation{ReadQuat<&Transform::LocalRotation>, WriteQuat<&Transform::SetLocalRotation>,
-                              RotationEnd, ShiftRotation};
-const TweenKind EulerRotation{ReadVector<&Transform::EulerAngles>, WriteEuler, EulerEnd, nullptr};
-const TweenKind LocalEulerRotation{ReadVector<&Transform::LocalEulerAngles>, WriteLocalEuler, EulerEnd,
-                                   nullptr};
-const TweenKind RotateBy{ReadQuat<&Transform::LocalRotation>, WriteRotateBy, EndAsGiven, ShiftRotateBy};
-const TweenKind Scale{ReadVector<&Transform::LocalScale>, WriteVector<&Transform::SetLocalScale>, nullptr,
-                      nullptr};
-const TweenKind Jump{ReadVector<&Transform::Position>, WriteJump<&Transform::SetPosition>, nullptr, nullptr};
-const TweenKind LocalJump{ReadVector<&Transform::LocalPosition>, WriteJump<&Transform::SetLocalPosition>,
-                          nullptr, nullptr};
-const TweenKind Float{ReadFloat, WriteFloat, nullptr, nullptr};
-const TweenKind Color{ReadColor, WriteColor, nullptr, nullptr};
-const TweenKind Call{ReadNothing, WriteNothing, EndAsGiven, ShiftNothing};
+// The transform kinds run no game code when they write, so they are written in batches (writeMany).
+const TweenKind Position{.read = ReadVector<&Transform::Position>,
+                         .write = WriteVector<&Transform::SetPosition>,
+                         .writeMany = WriteEach<WriteVector<&Transform::SetPosition>>};
+const TweenKind LocalPosition{.read = ReadVector<&Transform::LocalPosition>,
+                              .write = WriteVector<&Transform::SetLocalPosition>,
+                              .writeMany = WriteEach<WriteVector<&Transform::SetLocalPosition>>};
+const TweenKind Rotation{.read = ReadQuat<&Transform::Rotation>,
+                         .write = WriteQuat<&Transform::SetRotation>,
+                         .resolveEnd = RotationEnd,
+                         .shift = ShiftRotation,
+                         .writeMany = WriteEach<WriteQuat<&Transform::SetRotation>>};
+const TweenKind LocalRotation{.read = ReadQuat<&Transform::LocalRotation>,
+                              .write = WriteQuat<&Transform::SetLocalRotation>,
+                              .resolveEnd = RotationEnd,
+                              .shift = ShiftRotation,
+                              .writeMany = WriteEach<WriteQuat<&Transform::SetLocalRotation>>};
+const TweenKind EulerRotation{.read = ReadVector<&Transform::EulerAngles>,
+                              .write = WriteEuler,
+                              .resolveEnd = EulerEnd,
+                              .writeMany = WriteEach<WriteEuler>};
+const TweenKind LocalEulerRotation{.read = ReadVector<&Transform::LocalEulerAngles>,
+                                   .write = WriteLocalEuler,
+                                   .resolveEnd = EulerEnd,
+                                   .writeMany = WriteEach<WriteLocalEuler>};
+const TweenKind RotateBy{.read = ReadQuat<&Transform::LocalRotation>,
+                         .write = WriteRotateBy,
+                         .resolveEnd = EndAsGiven,
+                         .shift = ShiftRotateBy,
+                         .writeMany = WriteEach<WriteRotateBy>};
+const TweenKind Scale{.read = ReadVector<&Transform::LocalScale>,
+                      .write = WriteVector<&Transform::SetLocalScale>,
+                      .writeMany = WriteEach<WriteVector<&Transform::SetLocalScale>>};
+// The arcs of a jump are extras.
+const TweenKind Jump{.read = ReadVector<&Transform::Position>,
+                     .write = WriteJump<&Transform::SetPosition>,
+                     .usesExtras = true};
+const TweenKind LocalJump{.read = ReadVector<&Transform::LocalPosition>,
+                          .write = WriteJump<&Transform::SetLocalPosition>,
+                          .usesExtras = true};
+// Value tweens call game code through their callables, one by one.
+const TweenKind Float{.read = ReadFloat, .write = WriteFloat, .usesExtras = true};
+const TweenKind Color{.read = ReadColor, .write = WriteColor, .usesExtras = true};
+const TweenKind Call{
+    .read = ReadNothing, .write = WriteNothing, .resolveEnd = EndAsGiven, .shift = ShiftNothing};
 }  // namespace TweenKinds
 
 }  // namespace engine

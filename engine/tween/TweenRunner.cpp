@@ -1,6 +1,7 @@
 #include "engine/tween/TweenRunner.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <exception>
@@ -21,14 +22,25 @@ namespace {
 // Frames of 1/60 s add up to a whole 0.5 s despite rounding; the same tolerance as the sequences' waits.
 constexpr double kTolerance = 1e-6;
 
-constexpr std::uint32_t kPrefetchAhead = 8;
+// The table of kinds, for the whole process: the rows are plain functions, the same for every World. A row
+// is copied in, so a frame reads a kind's function straight from the table.
+constexpr std::size_t MaxKinds = 64;
+std::array<TweenKind, MaxKinds> g_kinds{};
+std::array<const TweenKind*, MaxKinds> g_kindSources{};
+std::size_t g_kindCount = 0;
 
-inline void Prefetch(const void* p) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
+std::uint8_t KindIndex(const TweenKind& kind) {
+    for (std::size_t i = 0; i < g_kindCount; ++i)
+        if (g_kindSources[i] == &kind) return static_cast<std::uint8_t>(i);
+    assert(g_kindCount < MaxKinds && "more kinds of tween than the table holds");
+    assert(kind.read && kind.write && "a tween kind reads and writes its target");
+    g_kinds[g_kindCount] = kind;
+    g_kindSources[g_kindCount] = &kind;
+    return static_cast<std::uint8_t>(g_kindCount++);
+}
+
+const TweenKind& KindOf(const TweenRecord& r) {
+    return g_kinds[r.kind];
 }
 
 // Runs game code; an exception is logged and reported as false.
@@ -43,6 +55,11 @@ bool Guarded(const char* what, Fn&& fn) {
         Log::Error("[tween] ", what, " threw");
     }
     return false;
+}
+
+template <class Flag>
+void SetFlag(std::uint8_t& flags, Flag flag, bool on) {
+    flags = static_cast<std::uint8_t>(on ? (flags | flag) : (flags & ~flag));
 }
 
 }  // namespace
@@ -68,6 +85,7 @@ TweenRunner& TweenRunner::Get() {
 
 void TweenRunner::Reset() {
     _records.clear();
+    _warm.clear();
     _cold.clear();
     _slots.clear();
     _freeSlots.clear();
@@ -101,34 +119,37 @@ Tween TweenRunner::Make(const TweenKind& kind, const Object* target, const Vecto
     if (s_nextSerial == 0) s_nextSerial = 1;
     _slots[slot] = {serial, static_cast<std::uint32_t>(_records.size())};
     Record& r = _records.emplace_back();
-    r.kind = &kind;
+    r.kind = KindIndex(kind);
     r.end = end;
     r.duration = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
-    r.slot = slot;
-    r.beginPhase = PhaseToBegin();
+    // Twice the tolerance short of the end, so that the shortcut never takes a frame that ends the cycle;
+    // the last moments of a cycle go through Advance, which decides exactly.
+    r.clearlyInside = static_cast<double>(r.duration) - 2.0 * kTolerance;
+    const bool batched = g_kinds[r.kind].writeMany != nullptr;
+    assert((target || !batched) && "a kind written in runs always has a target");
+    r.flags = Record::Fresh | (batched ? Record::Batched : 0);
     if (target) {
         r.target = const_cast<Object*>(target);
         r.targetId = target->Id();
     }
+    _warm.push_back({1, 0, slot, false});
     return Tween(slot, serial);
 }
 
 void TweenRunner::SetJump(Tween t, float height, int jumps) {
-    if (Record* r = Find(t)) {
-        r->height = height;
-        r->jumps = static_cast<std::uint16_t>(std::clamp(jumps, 1, 0xFFFF));
+    if (TweenExtras* x = ExtrasOf(t)) {
+        x->height = height;
+        x->jumps = std::clamp(jumps, 1, 0xFFFF);
     }
 }
 
 void TweenRunner::SetFloatAccess(Tween t, std::function<float()> get, std::function<void(float)> set) {
-    if (Record* r = Find(t))
-        _cold[r->slot].callables.access = TweenCallables::FloatAccess{std::move(get), std::move(set)};
+    if (TweenExtras* x = ExtrasOf(t)) x->access = TweenExtras::FloatAccess{std::move(get), std::move(set)};
 }
 
 void TweenRunner::SetColorAccess(Tween t, std::function<engine::Color()> get,
                                  std::function<void(const engine::Color&)> set) {
-    if (Record* r = Find(t))
-        _cold[r->slot].callables.access = TweenCallables::ColorAccess{std::move(get), std::move(set)};
+    if (TweenExtras* x = ExtrasOf(t)) x->access = TweenExtras::ColorAccess{std::move(get), std::move(set)};
 }
 
 // ---- settings and control ----
@@ -144,38 +165,52 @@ TweenRunner::Record* TweenRunner::Find(Tween t) {
     return i == kNone ? nullptr : &_records[i];
 }
 
+TweenExtras* TweenRunner::ExtrasOf(Tween t) {
+    return Index(t) == kNone ? nullptr : &_cold[t._slot].extras;
+}
+
+TweenExtras& TweenRunner::ExtrasFor(std::uint32_t i) {
+    return KindOf(_records[i]).usesExtras ? _cold[_warm[i].slot].extras : NoTweenExtras();
+}
+
+void TweenRunner::SetBackward(std::uint32_t i) {
+    Record& r = _records[i];
+    SetFlag(r.flags, Record::Backward, r.loopType == LoopType::Yoyo && (_warm[i].cycle & 1));
+}
+
+void TweenRunner::MarkBegun(std::uint32_t i) {
+    // As if made now: during the phase, a record the loop has yet to reach begins in this phase; one it has
+    // passed begins in the next one's frame without the 0 step, as it would have been advanced already.
+    const bool reachedYet = !_inPhase || i > _visiting;
+    SetFlag(_records[i].flags, Record::Fresh, reachedYet);
+}
+
 void TweenRunner::SetEase(Tween t, Ease ease, float overshoot) {
-    if (Record* r = Find(t)) {
-        r->ease = ease;
-        r->overshoot = overshoot;
-    }
+    const std::uint32_t i = Index(t);
+    if (i == kNone) return;
+    _records[i].ease = ease;
+    _records[i].overshoot = overshoot;
 }
 
 void TweenRunner::SetDelay(Tween t, float seconds) {
     Record* r = Find(t);
     if (!r) return;
     const float delay = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
-    _cold[r->slot].delay = delay;
+    _cold[t._slot].delay = delay;
     if (!(r->flags & Record::Captured)) r->position = -static_cast<double>(delay);
 }
 
 void TweenRunner::SetLoops(Tween t, int loops, LoopType type) {
-    if (Record* r = Find(t)) {
-        r->loops = loops < 0 ? -1 : std::max(loops, 1);
-        r->loopType = type;
-    }
+    const std::uint32_t i = Index(t);
+    if (i == kNone) return;
+    _warm[i].loops = loops < 0 ? -1 : std::max(loops, 1);
+    _records[i].loopType = type;
+    SetBackward(i);
 }
-
-namespace {
-template <class Flag>
-void SetFlag(std::uint8_t& flags, Flag flag, bool on) {
-    flags = static_cast<std::uint8_t>(on ? (flags | flag) : (flags & ~flag));
-}
-}  // namespace
 
 void TweenRunner::SetRelative(Tween t, bool relative) {
-    if (Record* r = Find(t); r && !(r->flags & Record::Captured))
-        SetFlag(r->flags, Record::Relative, relative);
+    if (const std::uint32_t i = Index(t); i != kNone && !(_records[i].flags & Record::Captured))
+        _warm[i].relative = relative;
 }
 
 void TweenRunner::SetIgnoreTimeScale(Tween t, bool ignore) {
@@ -191,7 +226,7 @@ void TweenRunner::SetOwner(Tween t, const Object& owner) {
 }
 
 void TweenRunner::SetOnComplete(Tween t, std::function<void()> callback) {
-    if (Record* r = Find(t)) _cold[r->slot].callables.onComplete = std::move(callback);
+    if (TweenExtras* x = ExtrasOf(t)) x->onComplete = std::move(callback);
 }
 
 void TweenRunner::Pause(Tween t) {
@@ -211,10 +246,11 @@ void TweenRunner::Restart(Tween t, bool includeDelay) {
     const std::uint32_t i = Index(t);
     if (i == kNone) return;
     Record& r = _records[i];
-    const Cold& cold = _cold[r.slot];
+    const Cold& cold = _cold[t._slot];
     r.position = includeDelay ? -static_cast<double>(cold.delay) : 0.0;
-    r.cycle = 0;
-    r.beginPhase = PhaseToBegin();
+    _warm[i].cycle = 0;
+    SetBackward(i);
+    MarkBegun(i);
     SetFlag(r.flags, Record::Paused, false);
     if (!(r.flags & Record::Captured))
         return;  // it has not started yet: it captures its start when its delay is over
@@ -240,13 +276,14 @@ void TweenRunner::Complete(Tween t) {
         return;
     }
     if (!(_records[i].flags & Record::Captured) && !Capture(i)) return;
-    Record& r = _records[i];
-    if (r.flags & Record::Dead) return;
-    r.position = std::max(r.position, 0.0);
-    if (r.loops > 0) {
-        const int remaining = r.loops - 1 - r.cycle;
-        if (remaining > 0 && r.loopType == LoopType::Incremental) Shift(r, remaining);
-        r.cycle = r.loops - 1;
+    if (_records[i].flags & Record::Dead) return;
+    _records[i].position = std::max(_records[i].position, 0.0);
+    Warm& w = _warm[i];
+    if (w.loops > 0) {
+        const int remaining = w.loops - 1 - w.cycle;
+        if (remaining > 0 && _records[i].loopType == LoopType::Incremental) Shift(i, remaining);
+        w.cycle = w.loops - 1;
+        SetBackward(i);
     }
     Finish(i);
 }
@@ -259,8 +296,9 @@ int TweenRunner::KillAll(ObjectId target, bool complete) {
         const Record& r = _records[i];
         if ((r.flags & Record::Dead) || !(r.targetId == target || r.ownerId == target)) continue;
         ++n;
+        const std::uint32_t slot = _warm[i].slot;
         if (complete)
-            Complete(Tween(r.slot, _slots[r.slot].serial));
+            Complete(Tween(slot, _slots[slot].serial));
         else
             MarkDead(static_cast<std::uint32_t>(i));
     }
@@ -269,36 +307,74 @@ int TweenRunner::KillAll(ObjectId target, bool complete) {
 
 // ---- the tween phase ----
 
-bool TweenRunner::TargetsAlive(const Record& r) const {
-    return (r.targetId.index == 0 || Object::IsAlive(r.targetId)) &&
-           (r.ownerId.index == 0 || Object::IsAlive(r.ownerId));
-}
-
 void TweenRunner::OnTweens() {
     const TimeState& time = World::Current().TimeData();
     const double gameDelta = std::max(0.0, time.time - _lastGameTime);
     const double unscaledDelta = std::max(0.0, time.unscaledTime - _lastUnscaledTime);
     _lastGameTime = time.time;
     _lastUnscaledTime = time.unscaledTime;
-    ++_phase;
     _inPhase = true;
+    // Running tweens of a kind that runs no game code are written run by run: a run is a stretch of such
+    // records of one kind, each given its eased progress, then written in one loop. Everything else (starts,
+    // delays, ends of cycles, value tweens) goes one by one after the run before it is written, so the writes
+    // keep the order in which the tweens were made. No game code runs while a run gathers, so its records
+    // stay in place until it is written.
+    std::uint32_t runStart = 0;
+    std::uint8_t runKind = 0;
+    const auto writeRun = [&](std::uint32_t end) {
+        if (end > runStart) g_kinds[runKind].writeMany(_records.data() + runStart, end - runStart);
+    };
     // Tweens made by callables during the loop are appended, so the loop reaches them after the older ones.
-    for (std::uint32_t i = 0; i < _records.size(); ++i) {
-        // The targets are scattered over the heap; asking for one a few records ahead hides most of the wait.
-        if (i + kPrefetchAhead < _records.size()) Prefetch(_records[i + kPrefetchAhead].target);
-        Record& r = _records[i];
-        if (r.flags & (Record::Dead | Record::Paused)) continue;
-        if (!TargetsAlive(r)) {
-            MarkDead(i);
-            continue;
+    Record* records = _records.data();
+    Record* end = records + _records.size();
+    for (Record* r = records; r != end; ++r) {
+        constexpr std::uint8_t gate =
+            Record::Dead | Record::Paused | Record::Fresh | Record::Captured | Record::Batched;
+        // Batched kinds always have a target.
+        if ((r->flags & gate) == (Record::Captured | Record::Batched) && Object::IsStillAlive(r->targetId) &&
+            (r->ownerId.index == 0 || Object::IsStillAlive(r->ownerId))) {
+            // The common case: a started tween well inside its cycle.
+            const double position = r->position + ((r->flags & Record::Unscaled) ? unscaledDelta : gameDelta);
+            if (position >= 0.0 && position < r->clearlyInside) {
+                r->position = position;
+                float t = static_cast<float>(position / r->duration);
+                if (r->flags & Record::Backward) t = 1.0f - t;
+                r->eased = EaseValue(r->ease, t, r->overshoot);
+                if (r->kind != runKind) {
+                    const auto i = static_cast<std::uint32_t>(r - records);
+                    writeRun(i);
+                    runStart = i;
+                    runKind = r->kind;
+                }
+                continue;
+            }
         }
-        const double dt = r.beginPhase == _phase         ? 0.0
-                          : (r.flags & Record::Unscaled) ? unscaledDelta
-                                                         : gameDelta;
-        Advance(i, dt);
+        const auto i = static_cast<std::uint32_t>(r - records);
+        writeRun(i);
+        runStart = i + 1;
+        _visiting = i;
+        StepAlone(i, gameDelta, unscaledDelta);
+        records = _records.data();
+        end = records + _records.size();
+        r = records + i;
     }
+    writeRun(static_cast<std::uint32_t>(_records.size()));
     _inPhase = false;
     if (_dead > 0) Compact();
+}
+
+void TweenRunner::StepAlone(std::uint32_t i, double gameDelta, double unscaledDelta) {
+    Record& r = _records[i];
+    if (r.flags & Record::Dead) return;
+    // A tween begins in the first phase it meets after it was made, paused or not.
+    const bool fresh = (r.flags & Record::Fresh) != 0;
+    r.flags &= static_cast<std::uint8_t>(~Record::Fresh);
+    if (r.flags & Record::Paused) return;
+    if (!TargetsAlive(r)) {
+        MarkDead(i);
+        return;
+    }
+    Advance(i, fresh ? 0.0 : (r.flags & Record::Unscaled) ? unscaledDelta : gameDelta);
 }
 
 void TweenRunner::Advance(std::uint32_t i, double dt) {
@@ -314,9 +390,11 @@ void TweenRunner::Advance(std::uint32_t i, double dt) {
         r = &_records[i];
         if (r->flags & Record::Dead) return;
     }
+    Warm& w = _warm[i];
     if (r->duration <= 0.0f) {
-        if (r->loops > 0) {
-            r->cycle = r->loops - 1;
+        if (w.loops > 0) {
+            w.cycle = w.loops - 1;
+            SetBackward(i);
             Finish(i);
         } else {
             Apply(i, 1.0f);  // a zero-length cycle without end rests at its end
@@ -325,59 +403,61 @@ void TweenRunner::Advance(std::uint32_t i, double dt) {
     }
     if (r->position + kTolerance >= r->duration) {
         const auto whole = static_cast<std::int64_t>((r->position + kTolerance) / r->duration);
-        if (r->loops > 0 && r->cycle + whole >= r->loops) {
-            const int remaining = r->loops - 1 - r->cycle;
-            if (remaining > 0 && r->loopType == LoopType::Incremental) Shift(*r, remaining);
-            r->cycle = r->loops - 1;
+        if (w.loops > 0 && w.cycle + whole >= w.loops) {
+            const int remaining = w.loops - 1 - w.cycle;
+            if (remaining > 0 && r->loopType == LoopType::Incremental) Shift(i, remaining);
+            w.cycle = w.loops - 1;
+            SetBackward(i);
             Finish(i);
             return;
         }
         r->position = std::max(0.0, r->position - static_cast<double>(whole) * r->duration);
         if (r->loopType == LoopType::Incremental)
-            Shift(*r, static_cast<int>(std::min<std::int64_t>(whole, 1 << 20)));
+            Shift(i, static_cast<int>(std::min<std::int64_t>(whole, 1 << 20)));
         // Only the parity matters for an endless yoyo, so the count may wrap.
-        r->cycle = static_cast<std::int32_t>((static_cast<std::int64_t>(r->cycle) + whole) & 0x3FFFFFFF);
+        w.cycle = static_cast<std::int32_t>((static_cast<std::int64_t>(w.cycle) + whole) & 0x3FFFFFFF);
+        SetBackward(i);
     }
     float t = static_cast<float>(r->position / r->duration);
-    if (r->loopType == LoopType::Yoyo && (r->cycle & 1)) t = 1.0f - t;
+    if (r->flags & Record::Backward) t = 1.0f - t;
     Apply(i, EaseValue(r->ease, t, r->overshoot));
 }
 
 bool TweenRunner::Capture(std::uint32_t i) {
     Vector4 start{0.0f};
-    if (!_records[i].kind->read(*this, _records[i], start)) {
+    const TweenKind& kind = KindOf(_records[i]);
+    if (!kind.read(_records[i], ExtrasFor(i), start)) {
         MarkDead(i);
         return false;
     }
     // A getter may have made tweens (records move) or ended this one.
     Record& r = _records[i];
     if (r.flags & Record::Dead) return false;
-    const bool relative = (r.flags & Record::Relative) != 0;
+    const bool relative = _warm[i].relative;
     r.start = start;
-    if (r.kind->resolveEnd)
-        r.end = r.kind->resolveEnd(start, r.end, relative);
+    if (kind.resolveEnd)
+        r.end = kind.resolveEnd(start, r.end, relative);
     else if (relative)
         r.end += start;
     r.flags |= Record::Captured;
-    _cold[r.slot].originStart = r.start;
-    _cold[r.slot].originEnd = r.end;
+    Cold& cold = _cold[_warm[i].slot];
+    cold.originStart = r.start;
+    cold.originEnd = r.end;
     return true;
 }
 
 bool TweenRunner::Apply(std::uint32_t i, float e) {
-    if (_records[i].kind->write(*this, _records[i], e)) return true;
+    if (KindOf(_records[i]).write(_records[i], ExtrasFor(i), e)) return true;
     MarkDead(i);
     return false;
 }
 
 void TweenRunner::Finish(std::uint32_t i) {
-    const Record& r = _records[i];
-    const std::uint32_t slot = r.slot;
-    const bool backward = r.loopType == LoopType::Yoyo && (r.cycle & 1);
-    if (!Apply(i, backward ? 0.0f : 1.0f)) return;
+    const std::uint32_t slot = _warm[i].slot;
+    if (!Apply(i, (_records[i].flags & Record::Backward) ? 0.0f : 1.0f)) return;
     if (_records[i].flags & Record::Dead) return;  // a setter ended it
     MarkDead(i);
-    std::function<void()> callback = std::move(_cold[slot].callables.onComplete);
+    std::function<void()> callback = std::move(_cold[slot].extras.onComplete);
     if (callback) Guarded("a completion callback", callback);
 }
 
@@ -385,13 +465,14 @@ void TweenRunner::MarkDead(std::uint32_t i) {
     Record& r = _records[i];
     if (r.flags & Record::Dead) return;
     r.flags |= Record::Dead;
-    _slots[r.slot].serial = 0;
+    _slots[_warm[i].slot].serial = 0;
     ++_dead;
 }
 
-void TweenRunner::Shift(Record& r, int cycles) {
-    if (r.kind->shift) {
-        r.kind->shift(r, cycles);
+void TweenRunner::Shift(std::uint32_t i, int cycles) {
+    Record& r = _records[i];
+    if (const auto shift = KindOf(r).shift) {
+        shift(r, cycles);
         return;
     }
     const Vector4 change = (r.end - r.start) * static_cast<float>(cycles);
@@ -405,18 +486,22 @@ void TweenRunner::Compact() {
     std::uint32_t w = 0;
     const auto n = static_cast<std::uint32_t>(_records.size());
     for (std::uint32_t i = 0; i < n; ++i) {
-        Record& r = _records[i];
-        if (r.flags & Record::Dead) {
-            _cold[r.slot] = Cold{};
-            _slots[r.slot] = Slot{};
-            _freeSlots.push_back(r.slot);
+        const std::uint32_t slot = _warm[i].slot;
+        if (_records[i].flags & Record::Dead) {
+            _cold[slot] = Cold{};
+            _slots[slot] = Slot{};
+            _freeSlots.push_back(slot);
             continue;
         }
-        if (w != i) _records[w] = r;
-        _slots[_records[w].slot].index = w;
+        if (w != i) {
+            _records[w] = _records[i];
+            _warm[w] = _warm[i];
+        }
+        _slots[slot].index = w;
         ++w;
     }
     _records.resize(w);
+    _warm.resize(w);
     _dead = 0;
 }
 

@@ -1,7 +1,8 @@
 // The World's subsystem that stores and advances tweens in the frame's tween phase. Game code uses the Tween
-// handle (Tween.h); this is its storage: contiguous records in the order the tweens were made, a slot table
-// with serial numbers behind the handles, and the callables kept apart from the records so that advancing
-// a transform tween touches no std::function. What a tween does to its target is its kind's (TweenKind.h).
+// handle (Tween.h); this is its storage: small records in the order the tweens were made (TweenRecord), what
+// only starts, loops and ends read beside them, a slot table with serial numbers behind the handles, and the
+// callables apart, so that advancing a transform tween touches no std::function. What a tween does to its
+// target is its kind's (TweenKind.h), looked up in one table of kinds.
 // Depends on engine/core.
 #pragma once
 
@@ -34,7 +35,7 @@ public:
 
     // A new tween of `kind` on `target` (of the type the kind writes to; the owner or nullptr for value
     // tweens and calls). `end` holds the end value: xyz for vectors and Euler angles, a quaternion as
-    // (x, y, z, w), a colour as (r, g, b, a), a float in x.
+    // (x, y, z, w), a colour as (r, g, b, a), a float in x. The kind joins the table of kinds the first time.
     Tween Make(const TweenKind& kind, const Object* target, const Vector4& end, float duration);
     void SetJump(Tween t, float height, int jumps);
     void SetFloatAccess(Tween t, std::function<float()> get, std::function<void(float)> set);
@@ -63,14 +64,18 @@ public:
     void OnTweens() override;
     void OnShutdown() override;
 
-    // For the kinds' functions: the callables of a tween.
-    TweenCallables& CallablesOf(const TweenRecord& r) { return _cold[r.slot].callables; }
-
 private:
     using Record = TweenRecord;
+    // What starts, loops and ends read, by record index (moved with the records).
+    struct Warm {
+        std::int32_t loops = 1;  // -1: without end
+        std::int32_t cycle = 0;  // cycles completed
+        std::uint32_t slot = 0;
+        bool relative = false;
+    };
     // What a frame does not read, by slot.
     struct Cold {
-        TweenCallables callables;
+        TweenExtras extras;
         Vector4 originStart{0.0f};  // the start and end values as captured, for Restart
         Vector4 originEnd{0.0f};
         float delay = 0.0f;
@@ -84,16 +89,26 @@ private:
 
     std::uint32_t Index(Tween t) const;
     Record* Find(Tween t);
-    std::uint32_t PhaseToBegin() const { return _inPhase ? _phase : _phase + 1; }
-    bool TargetsAlive(const Record& r) const;
+    TweenExtras* ExtrasOf(Tween t);
+    // The ids were taken from live objects, whose slots stay for good.
+    static bool TargetsAlive(const Record& r) {
+        return (r.targetId.index == 0 || Object::IsStillAlive(r.targetId)) &&
+               (r.ownerId.index == 0 || Object::IsStillAlive(r.ownerId));
+    }
+    // The extras a kind's functions get: the tween's own when the kind uses them, else a blank.
+    TweenExtras& ExtrasFor(std::uint32_t i);
+    void MarkBegun(std::uint32_t i);
+    void SetBackward(std::uint32_t i);
 
     // Each takes the record's index and may run game callables that make or end tweens: records move.
+    // StepAlone: a tween's step in the phase when it is not one of a run written at once.
+    void StepAlone(std::uint32_t i, double gameDelta, double unscaledDelta);
     void Advance(std::uint32_t i, double dt);
     bool Capture(std::uint32_t i);
     bool Apply(std::uint32_t i, float eased);
     void Finish(std::uint32_t i);
     void MarkDead(std::uint32_t i);
-    void Shift(Record& r, int cycles);
+    void Shift(std::uint32_t i, int cycles);
     void Compact();
     void Reset();
 
@@ -101,12 +116,13 @@ private:
     static std::uint32_t s_nextSerial;
 
     std::vector<Record> _records;
+    std::vector<Warm> _warm;   // beside _records, index for index
     std::deque<Cold> _cold;    // by slot; a deque keeps each in place while its callables run
     std::vector<Slot> _slots;  // slot 0 is never used, so a default handle names nothing
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _dead = 0;  // records marked dead and not yet removed
-    std::uint32_t _phase = 0;
     bool _inPhase = false;
+    std::uint32_t _visiting = 0;  // during the phase: the index of the record being advanced
     double _lastGameTime = 0.0;
     double _lastUnscaledTime = 0.0;
 };

@@ -13,29 +13,30 @@ Graphic& G(const TweenRecord& r) {
     return r.Target<Graphic>();
 }
 
-bool ReadAlpha(TweenRunner&, const TweenRecord& r, Vector4& v) {
+bool ReadAlpha(const TweenRecord& r, TweenExtras&, Vector4& v) {
     v = {G(r).color.a, 0.0f, 0.0f, 0.0f};
     return true;
 }
 // The alpha alone: the colour may change meanwhile.
-bool WriteAlpha(TweenRunner&, const TweenRecord& r, float e) {
+bool WriteAlpha(const TweenRecord& r, TweenExtras&, float e) {
     G(r).color.a = TweenMix(r.start, r.end, e).x;
     return true;
 }
 
-bool ReadColor(TweenRunner&, const TweenRecord& r, Vector4& v) {
+bool ReadColor(const TweenRecord& r, TweenExtras&, Vector4& v) {
     const Color& c = G(r).color;
     v = {c.r, c.g, c.b, c.a};
     return true;
 }
-bool WriteColor(TweenRunner&, const TweenRecord& r, float e) {
+bool WriteColor(const TweenRecord& r, TweenExtras&, float e) {
     const Vector4 v = TweenMix(r.start, r.end, e);
     G(r).color = Color(v.x, v.y, v.z, v.w);
     return true;
 }
 
-const TweenKind GraphicAlpha{ReadAlpha, WriteAlpha, nullptr, nullptr};
-const TweenKind GraphicColor{ReadColor, WriteColor, nullptr, nullptr};
+// Writing a graphic runs no game code, so these are written in batches.
+const TweenKind GraphicAlpha{.read = ReadAlpha, .write = WriteAlpha, .writeMany = WriteEach<WriteAlpha>};
+const TweenKind GraphicColor{.read = ReadColor, .write = WriteColor, .writeMany = WriteEach<WriteColor>};
 
 }  // namespace
 

@@ -318,6 +318,31 @@ TEST_F(Tweens, OfTwoTweensOnOneTargetTheLaterMadeWritesLast) {
     EXPECT_NEAR(X(t), -5.0f, 1e-4);
 }
 
+// Transform and UI tweens are written a stretch at a time; a value tween between them still sees the writes
+// of the tweens made before it in this frame, and the ones made after it write later.
+TEST_F(Tweens, WritesKeepTheMakingOrderAcrossKinds) {
+    Transform& t = NewTransform();
+    Image& image = GameObject::Create("image").AddComponent<Image>();
+    image.color = {0, 0, 0, 0};
+    std::vector<float> seenX, seenAlpha;
+    Tween::LocalMove(t, {10, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    Tween::Fade(image, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Tween::FloatTo(
+        t, [](Transform&) { return 0.0f; },
+        [&](Transform& self, float) {
+            seenX.push_back(self.LocalPosition().x);
+            seenAlpha.push_back(image.Alpha());
+        },
+        1.0f, 1.0f);
+    Tween::LocalMove(t, {0, 0, 0}, 1.0f).SetEase(Ease::Linear).SetRelative();  // stays put, written last
+    Frames(1 + 30);
+    ASSERT_EQ(seenX.size(), 31u);
+    EXPECT_NEAR(seenX.back(), 5.0f, 1e-4)
+        << "the first move of this frame, not the last one of the frame before";
+    EXPECT_NEAR(seenAlpha.back(), 0.5f, 1e-4);
+    EXPECT_NEAR(X(t), 0.0f, 1e-4);
+}
+
 TEST_F(Tweens, KillAllEndsTheTweensOfOneTarget) {
     Transform& a = NewTransform("a");
     Transform& b = NewTransform("b");
