@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     run.frameTimeReadout = true;  // debug builds only: release pictures stay clean
 #endif
     engine::GameLoop loop(world);
-    if (!loop.Open(run, error)) return Fail(error);
+    if (const engine::Status opened = loop.Open(run); !opened) return Fail(opened.Error());
 
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
     OpenDevScenes();

@@ -34,8 +34,8 @@ engine::Window* Context() {
         ws.headless = true;
         ws.width = kWidth;
         ws.height = kHeight;
-        std::string error;
-        return engine::Window::Open(ws, error);
+        auto opened = engine::Window::Open(ws);
+        return opened ? std::move(opened.Value()) : nullptr;
     }();
     return window.get();
 }
@@ -44,10 +44,9 @@ engine::Window* Context() {
 // label over one of them and an interface of a few images and a text.
 bool BuildScene(int count, int samples = 4) {
     using namespace engine;
-    std::string error;
-    auto renderer = CreateOpenGlRenderer(error, samples);
+    auto renderer = CreateOpenGlRenderer(samples);
     if (!renderer) return false;
-    RenderSystem::Current().SetRenderer(std::move(renderer));
+    RenderSystem::Current().SetRenderer(std::move(renderer.Value()));
     Screen::SetResolution(kWidth, kHeight);
     GameObject& cam = GameObject::Create("camera");
     cam.transform().SetPosition({0, 6, -8});
@@ -137,10 +136,9 @@ void BM_CapturePng(benchmark::State& state) {
     world.Step(3);
     const std::string path =
         (std::filesystem::temp_directory_path() / "jobrunner-bench-capture.png").string();
-    std::string error;
     for (auto _ : state) {
-        if (!engine::RenderSystem::Current().SaveFrame(path, error)) {
-            state.SkipWithError(error.c_str());
+        if (const engine::Status saved = engine::RenderSystem::Current().SaveFrame(path); !saved) {
+            state.SkipWithError(saved.Error().c_str());
             break;
         }
     }

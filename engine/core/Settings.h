@@ -13,7 +13,7 @@ namespace engine {
 class Settings {
 public:
     static void Set(std::string_view key, std::string_view value);
-    static std::optional<std::string> Find(std::string_view key);
+    [[nodiscard]] static std::optional<std::string> Find(std::string_view key);
     static std::string Get(std::string_view key, std::string_view fallback);
     static int GetInt(std::string_view key, int fallback);
     // Reads a settings file; returns false with a message for a line it cannot read (the others still apply).

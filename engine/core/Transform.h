@@ -67,7 +67,7 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     // Finds a descendant by a path of names ("Canvas/Panel/Title"); nullptr when there is none.
-    Transform* Find(std::string_view path) const;
+    [[nodiscard]] Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
 private:

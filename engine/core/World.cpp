@@ -452,28 +452,25 @@ Scene& World::PersistentScene() {
     return *_persistent;
 }
 
-bool World::BuildScene(std::string_view name, Scene*& out, std::string& error) {
-    out = nullptr;
-    if (!_source) {
-        error = "no scene source is set, so scene '" + std::string(name) + "' cannot be loaded";
-        return false;
-    }
+Result<Scene*> World::BuildScene(std::string_view name) {
+    if (!_source)
+        return Status::Failure("no scene source is set, so scene '" + std::string(name) +
+                               "' cannot be loaded");
     _scenes.push_back(MakeScene(std::string(name)));
     Scene& scene = *_scenes.back();
-    bool ok = false;
+    Status built = Status::Success();
     try {
-        ok = _source->Build(name, scene, error);
+        built = _source->Build(name, scene);
     } catch (const std::exception& e) {
-        error = e.what();
+        built = Status::Failure(e.what());
     }
-    if (!ok) {
+    if (!built) {
         // Nothing of a failed load is kept; its objects never ran a hook.
         DestroySceneObjects(scene);
         std::erase_if(_scenes, [&](const auto& s) { return s.get() == &scene; });
-        return false;
+        return built;
     }
-    out = &scene;
-    return true;
+    return &scene;
 }
 
 void World::ActivateScene(Scene& scene, LoadSceneMode mode) {
@@ -490,12 +487,12 @@ void World::ActivateScene(Scene& scene, LoadSceneMode mode) {
 }
 
 Scene* World::LoadScene(std::string_view name) {
-    Scene* scene = nullptr;
-    std::string error;
-    if (!BuildScene(name, scene, error)) {
-        Log::Error("[scene] ", error);
+    Result<Scene*> built = BuildScene(name);
+    if (!built) {
+        Log::Error("[scene] ", built.Error());
         return nullptr;
     }
+    Scene* scene = built.Value();
     ActivateScene(*scene, LoadSceneMode::Additive);
     const auto handlers = _sceneLoadedHandlers;
     for (auto& [token, handler] : handlers)
@@ -521,15 +518,15 @@ void World::ProcessLoads() {
         }
     }
     for (PendingLoad& load : due) {
-        Scene* scene = nullptr;
-        std::string error;
-        if (!BuildScene(load.name, scene, error)) {
-            Log::Error("[scene] ", error);
+        Result<Scene*> built = BuildScene(load.name);
+        if (!built) {
+            Log::Error("[scene] ", built.Error());
             load.op->isDone = true;
             load.op->failed = true;
-            load.op->error = error;
+            load.op->error = built.Error();
             continue;
         }
+        Scene* scene = built.Value();
         ActivateScene(*scene, load.mode);
         load.op->isDone = true;
         const auto handlers = _sceneLoadedHandlers;

@@ -19,6 +19,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Status.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
 
@@ -34,12 +35,12 @@ struct WorldSettings {
     int sceneLoadFrames = 1;         // frames between a load request and its activation (at least 1)
 };
 
-// Builds the content of a scene by name into an empty, not yet live scene. Returns false with a message when
-// the scene cannot be made; then nothing of it is kept. Core has none; engine/io provides the scene files.
+// Builds the content of a scene by name into an empty, not yet live scene. A failure says why the scene
+// cannot be made; then nothing of it is kept. Core has none; engine/io provides the scene files.
 class SceneSource {
 public:
     virtual ~SceneSource() = default;
-    virtual bool Build(std::string_view name, Scene& into, std::string& error) = 0;
+    virtual Status Build(std::string_view name, Scene& into) = 0;
 };
 
 // Progress of an asynchronous scene load or unload.
@@ -74,7 +75,7 @@ public:
     // Scenes. The loaded scenes in load order, without the scene of surviving objects.
     std::size_t SceneCount() const;
     Scene& GetSceneAt(std::size_t index) const;
-    Scene* FindScene(std::string_view name) const;
+    [[nodiscard]] Scene* FindScene(std::string_view name) const;
     // New objects go to the active scene: the first scene made or loaded, unless changed.
     Scene& ActiveScene();
     void SetActiveScene(Scene& scene) { _activeScene = &scene; }
@@ -109,7 +110,7 @@ public:
     template <class T>
     T& GetSubsystem();
     template <class T>
-    T* FindSubsystem() const;
+    [[nodiscard]] T* FindSubsystem() const;
 
     // Application events.
     void SendApplicationPause(bool paused);
@@ -154,7 +155,7 @@ private:
     void AdvanceTime(double realDelta);
     void RunFixedSteps();
     void ProcessLoads();
-    bool BuildScene(std::string_view name, Scene*& out, std::string& error);
+    Result<Scene*> BuildScene(std::string_view name);
     void ActivateScene(Scene& scene, LoadSceneMode mode);
     void RunStarts();
     void RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, void (Component::*hook)());

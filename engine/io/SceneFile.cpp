@@ -69,36 +69,32 @@ JsonFieldReader::Options ShapeOptions(std::span<const std::string_view> other = 
     return o;
 }
 
-// Reads the keys of a part of the file into `keys`; on failure `error` is the message after `context`.
+// Reads the keys of a part of the file into `keys`; a failure's message follows `context`.
 template <class Keys>
-bool ReadShape(const Json& value, Keys& keys, JsonFieldReader::Options options, const std::string& context,
-               std::string& error) {
+Status ReadShape(const Json& value, Keys& keys, JsonFieldReader::Options options,
+                 const std::string& context) {
     JsonFieldReader reader(value, options);
     keys.VisitFields(reader);
-    if (reader.Finish()) return true;
-    error = reader.ErrorIn(context);
-    return false;
+    if (reader.Finish()) return Status::Success();
+    return Status::Failure(reader.ErrorIn(context));
 }
 
 class Builder final : public json::ReferenceResolver {
 public:
     Builder(Scene& scene, std::string_view label) : _scene(scene), _label(label) {}
 
-    bool Run(const Json& root, std::string& error) {
-        const bool ok = Objects(root) && ApplyFields();
-        if (!ok) error = "scene file '" + _label + "': " + _error;
-        return ok;
+    Status Run(const Json& root) {
+        if (Objects(root) && ApplyFields()) return Status::Success();
+        return Status::Failure("scene file '" + _label + "': " + _error);
     }
 
-    bool Resolve(std::string_view path, RefSlot& ref, std::string& error) override {
+    Status Resolve(std::string_view path, RefSlot& ref) override {
         const auto it = _byPath.find(std::string(path));
-        if (it == _byPath.end()) {
-            error = "reference path '" + std::string(path) + "' names no object in the scene";
-            return false;
-        }
-        if (ref.AssignFrom(*it->second)) return true;
-        error = "object '" + std::string(path) + "' has no component of type '" + ref.TypeName() + "'";
-        return false;
+        if (it == _byPath.end())
+            return Status::Failure("reference path '" + std::string(path) + "' names no object in the scene");
+        if (ref.AssignFrom(*it->second)) return Status::Success();
+        return Status::Failure("object '" + std::string(path) + "' has no component of type '" +
+                               ref.TypeName() + "'");
     }
 
 private:
@@ -118,8 +114,8 @@ private:
             return Fail("expected an object {\"objects\": [...]} at the top, got " +
                         std::string(json::Describe(root)));
         FileKeys keys;
-        std::string error;
-        if (!ReadShape(root, keys, ShapeOptions(FileOtherKeys), "the top", error)) return Fail(error);
+        if (Status read = ReadShape(root, keys, ShapeOptions(FileOtherKeys), "the top"); !read)
+            return Fail(read.Error());
         const auto objects = root.find("objects");
         if (objects == root.end())
             return Fail("no \"objects\" at the top (an empty scene is {\"objects\": []})");
@@ -165,8 +161,8 @@ private:
 
         if (const auto t = entry.find("transform"); t != entry.end()) {
             TransformKeys placement;
-            std::string error;
-            if (!ReadShape(*t, placement, ShapeOptions(), at + ", transform", error)) return Fail(error);
+            if (Status read = ReadShape(*t, placement, ShapeOptions(), at + ", transform"); !read)
+                return Fail(read.Error());
             Transform& tr = go.transform();
             tr.SetLocalPosition(placement.position);
             tr.SetLocalEulerAngles(placement.rotation);
@@ -189,8 +185,8 @@ private:
                 return Fail(where + ": expected an object, got " + std::string(json::Describe(entry)));
             if (!entry.contains("type")) return Fail(where + ": missing \"type\"");
             ComponentKeys keys;
-            std::string error;
-            if (!ReadShape(entry, keys, ShapeOptions(ComponentOtherKeys), where, error)) return Fail(error);
+            if (Status read = ReadShape(entry, keys, ShapeOptions(ComponentOtherKeys), where); !read)
+                return Fail(read.Error());
             const ComponentType* type = ComponentRegistry::Find(keys.type);
             if (!type || !type->create) {
                 const std::string names = ComponentRegistry::RegisteredNames();
@@ -249,31 +245,24 @@ private:
 
 SceneFile::SceneFile(std::filesystem::path assetsPath) : _assetsPath(std::move(assetsPath)) {}
 
-bool SceneFile::Build(std::string_view name, Scene& into, std::string& error) {
+Status SceneFile::Build(std::string_view name, Scene& into) {
     const std::filesystem::path assets =
         _assetsPath.empty() ? std::filesystem::path(World::Current().Settings().assetsPath) : _assetsPath;
     Result<std::filesystem::path> path = AssetPath::Resolve(assets / FolderName, name, {Extension});
-    if (!path) {
-        error = "scene '" + std::string(name) + "': " + path.Error();
-        return false;
-    }
+    if (!path)
+        return Status::Failure("scene '" + std::string(name) + "': " + path.Error(), path.GetStatus().Code());
     Result<std::string> text = ReadFile(path.Value());
-    if (!text) {
-        error = "scene file '" + path.Value().string() + "': " + text.Error();
-        return false;
-    }
-    return BuildFromText(text.Value(), path.Value().string(), into, error);
+    if (!text)
+        return Status::Failure("scene file '" + path.Value().string() + "': " + text.Error(),
+                               text.GetStatus().Code());
+    return BuildFromText(text.Value(), path.Value().string(), into);
 }
 
-bool SceneFile::BuildFromText(std::string_view text, std::string_view label, Scene& into,
-                              std::string& error) {
+Status SceneFile::BuildFromText(std::string_view text, std::string_view label, Scene& into) {
     Result<Json> parsed = json::Parse(text);
-    if (!parsed) {
-        error = "scene file '" + std::string(label) + "': " + parsed.Error();
-        return false;
-    }
+    if (!parsed) return Status::Failure("scene file '" + std::string(label) + "': " + parsed.Error());
     Builder builder(into, label);
-    return builder.Run(parsed.Value(), error);
+    return builder.Run(parsed.Value());
 }
 
 }  // namespace engine

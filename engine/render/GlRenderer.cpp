@@ -86,14 +86,17 @@ GLint GlRenderer::Program::U(const char* name) const {
     return -1;
 }
 
-std::unique_ptr<Renderer> CreateOpenGlRenderer(std::string& error, int samples) {
-    return GlRenderer::Create(error, samples);
+Result<std::unique_ptr<Renderer>> CreateOpenGlRenderer(int samples) {
+    Result<std::unique_ptr<GlRenderer>> r = GlRenderer::Create(samples);
+    if (!r) return r.GetStatus();
+    return std::unique_ptr<Renderer>(std::move(r.Value()));
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, int samples) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(int samples) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     r->_samples = samples;
-    if (!r->Init(error)) return nullptr;
+    std::string error;
+    if (!r->Init(error)) return Status::Failure(error);
     return r;
 }
 
@@ -171,7 +174,10 @@ bool GlRenderer::Build(Program& p, const char* vertex, const char* fragment,
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (!gl.Load(error)) return false;
+    if (const Status loaded = gl.Load(); !loaded) {
+        error = loaded.Error();
+        return false;
+    }
     GLint major = 0, minor = 0;
     gl.GetIntegerv(GL_MAJOR_VERSION, &major);
     gl.GetIntegerv(GL_MINOR_VERSION, &minor);
@@ -537,21 +543,17 @@ void GlRenderer::GlyphPass(const std::vector<GlyphVertex>& vertices, const std::
     gl.Disable(GL_BLEND);
 }
 
-bool GlRenderer::ReadPixels(PixelImage& out, std::string& error) {
-    if (_width <= 0 || _height <= 0) {
-        error = "nothing has been drawn yet";
-        return false;
-    }
+Result<PixelImage> GlRenderer::ReadPixels() {
+    if (_width <= 0 || _height <= 0) return Status::Failure("nothing has been drawn yet");
+    PixelImage out;
     out.width = _width;
     out.height = _height;
     const std::size_t rowBytes = static_cast<std::size_t>(_width) * 4;
     std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(_height));
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.ReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    if (const GLenum e = gl.GetError(); e != GL_NO_ERROR) {
-        error = "reading the frame's pixels failed (OpenGL error " + std::to_string(e) + ")";
-        return false;
-    }
+    if (const GLenum e = gl.GetError(); e != GL_NO_ERROR)
+        return Status::Failure("reading the frame's pixels failed (OpenGL error " + std::to_string(e) + ")");
     out.rgba.resize(bottomUp.size());
     for (int y = 0; y < _height; ++y)
         std::memcpy(&out.rgba[static_cast<std::size_t>(y) * rowBytes],
@@ -559,7 +561,7 @@ bool GlRenderer::ReadPixels(PixelImage& out, std::string& error) {
     // A picture of the screen is opaque, whatever blending left in the alpha channel.
     for (std::size_t i = 3; i < out.rgba.size(); i += 4)
         out.rgba[i] = 255;
-    return true;
+    return out;
 }
 
 }  // namespace engine

@@ -16,13 +16,13 @@ namespace engine {
 
 class GlRenderer final : public Renderer {
 public:
-    // Nullptr with a message when the context lacks OpenGL 3.3 or a shader does not build.
-    static std::unique_ptr<GlRenderer> Create(std::string& error, int samples = 4);
+    // Fails with a message when the context lacks OpenGL 3.3 or a shader does not build.
+    static Result<std::unique_ptr<GlRenderer>> Create(int samples = 4);
     ~GlRenderer() override;
 
     const char* Name() const override { return "opengl"; }
     void Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) override;
-    bool ReadPixels(PixelImage& out, std::string& error) override;
+    Result<PixelImage> ReadPixels() override;
 
     std::string Description() const override;
     void Finish() override { gl.Finish(); }

@@ -31,7 +31,7 @@ public:
     // The runner of the current World, made on first use.
     static TweenRunner& Get();
     // The runner of the current World if it has one.
-    static TweenRunner* Find() { return s_current; }
+    [[nodiscard]] static TweenRunner* Find() { return s_current; }
 
     // A new tween of `kind` on `target` (of the type the kind writes to; the owner or nullptr for value
     // tweens and calls). `end` holds the end value: xyz for vectors and Euler angles, a quaternion as
@@ -88,7 +88,7 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
     std::uint32_t Index(Tween t) const;
-    Record* Find(Tween t);
+    [[nodiscard]] Record* Find(Tween t);
     TweenExtras* ExtrasOf(Tween t);
     // The ids were taken from live objects, whose slots stay for good.
     static bool TargetsAlive(const Record& r) {

@@ -115,10 +115,9 @@ TEST_F(GlSpriteTest, ASpriteDrawsItsTexelsTintedByTheImagesColour) {
     pattern.width = pattern.height = 2;
     pattern.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
     std::filesystem::create_directories(dataDir / "assets" / "sprites");
-    std::string error;
-    ASSERT_TRUE(
-        ScreenCapture::WritePng(pattern, (dataDir / "assets" / "sprites" / "quads.png").string(), error))
-        << error;
+    const Status written =
+        ScreenCapture::WritePng(pattern, (dataDir / "assets" / "sprites" / "quads.png").string());
+    ASSERT_TRUE(written) << written.Error();
 
     MakeCamera({0, 0, 0}, {0, 0, 0}, Color::Black());
     Canvas& canvas = GameObject::Create("canvas").AddComponent<Canvas>();
