@@ -6,6 +6,7 @@
 
 #include "engine/core/FieldTape.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,14 +18,7 @@ namespace {
 // Runs a hook; an exception from game code is logged with where it came from and the frame goes on.
 template <class Fn>
 void Guarded(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error("[engine] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in ", hook, ": ",
-                   e.what());
-    } catch (...) {
-        Log::Error("[engine] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in ", hook);
-    }
+    engine::Guarded(GuardSite{"engine", hook, c.Id()}, std::forward<Fn>(fn));
 }
 
 // By index: a hook may make a new subsystem on first use (GetSubsystem), which would invalidate iterators.
@@ -79,18 +73,18 @@ void World::Step(int frames, double delta) {
 
 void World::Frame(double realDeltaSeconds) {
     ++_time.frameCount;
-    _input.BeginFrame(_input.Feed());                                                // 1
-    AdvanceTime(realDeltaSeconds);                                                   // 2
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnInput(); });                   // 2 (UI routing)
-    RunFixedSteps();                                                                 // 3
-    ProcessLoads();                                                                  // 4
-    RunStarts();                                                                     // 5
-    RunUpdates(_updateList, Component::kRunUpdate, &Component::Update);              // 6
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnSequences(); });               // 7
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnTweens(); });                  // 8
-    RunUpdates(_lateUpdateList, Component::kRunLateUpdate, &Component::LateUpdate);  // 9
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnRender(); });                  // 10
-    EndOfFrame();                                                                    // 11
+    _input.BeginFrame(_input.Feed());                                              // 1
+    AdvanceTime(realDeltaSeconds);                                                 // 2
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnInput(); });                 // 2 (UI routing)
+    RunFixedSteps();                                                               // 3
+    ProcessLoads();                                                                // 4
+    RunStarts();                                                                   // 5
+    RunUpdates(_updateList, Component::kRunUpdate, &Component::Update, "Update");  // 6
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnSequences(); });             // 7
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnTweens(); });                // 8
+    RunUpdates(_lateUpdateList, Component::kRunLateUpdate, &Component::LateUpdate, "LateUpdate");  // 9
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnRender(); });                                // 10
+    EndOfFrame();                                                                                  // 11
 }
 
 void World::AdvanceTime(double realDelta) {
@@ -118,7 +112,7 @@ void World::RunFixedSteps() {
         _fixedAccumulator -= step;
         _time.fixedTime += step;
         _time.inFixedStep = true;
-        RunUpdates(_fixedUpdateList, Component::kRunFixedUpdate, &Component::FixedUpdate);
+        RunUpdates(_fixedUpdateList, Component::kRunFixedUpdate, &Component::FixedUpdate, "FixedUpdate");
         EachSubsystem(_subsystems, [&](Subsystem& s) { s.OnFixedStep(_time.fixedDeltaTime); });
         _time.inFixedStep = false;
     }
@@ -143,8 +137,10 @@ void World::RunStarts() {
     std::erase(_startList, nullptr);
 }
 
-void World::RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, void (Component::*hook)()) {
+void World::RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, void (Component::*hook)(),
+                       const char* hookName) {
     // Components added during the loop wait for the next frame; nothing is removed before the frame ends.
+    // One try around the loop rather than one per call: it is the frame's hottest loop.
     const std::size_t n = list.size();
     std::size_t i = 0;
     while (i < n) {
@@ -154,11 +150,10 @@ void World::RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, voi
                 if ((c->_flags & runMask) == runMask) (c->*hook)();
             }
         } catch (const std::exception& e) {
-            Log::Error("[engine] ", list[i]->TypeName(), " on '", list[i]->gameObject().Path(),
-                       "' threw: ", e.what());
+            LogThrown({"engine", hookName, list[i]->Id()}, e.what());
             ++i;
         } catch (...) {
-            Log::Error("[engine] ", list[i]->TypeName(), " on '", list[i]->gameObject().Path(), "' threw");
+            LogThrown({"engine", hookName, list[i]->Id()}, nullptr);
             ++i;
         }
     }
@@ -495,8 +490,11 @@ Scene* World::LoadScene(std::string_view name) {
     Scene* scene = built.Value();
     ActivateScene(*scene, LoadSceneMode::Additive);
     const auto handlers = _sceneLoadedHandlers;
-    for (auto& [token, handler] : handlers)
-        handler(*scene, LoadSceneMode::Additive);
+    for (auto& [token, handler] : handlers) {
+        if (!Object::IsAlive(scene->Id())) break;
+        engine::Guarded({"scene", "a scene-loaded handler", scene->Id()},
+                        [&] { handler(*scene, LoadSceneMode::Additive); });
+    }
     return scene;
 }
 
@@ -532,11 +530,8 @@ void World::ProcessLoads() {
         const auto handlers = _sceneLoadedHandlers;
         for (auto& [token, handler] : handlers) {
             if (!Object::IsAlive(scene->Id())) break;
-            try {
-                handler(*scene, load.mode);
-            } catch (const std::exception& e) {
-                Log::Error("[scene] a scene-loaded handler threw for '", load.name, "': ", e.what());
-            }
+            engine::Guarded({"scene", "a scene-loaded handler", scene->Id()},
+                            [&] { handler(*scene, load.mode); });
         }
     }
 }

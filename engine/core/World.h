@@ -158,7 +158,8 @@ private:
     Result<Scene*> BuildScene(std::string_view name);
     void ActivateScene(Scene& scene, LoadSceneMode mode);
     void RunStarts();
-    void RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, void (Component::*hook)());
+    void RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, void (Component::*hook)(),
+                    const char* hookName);
     void EndOfFrame();
     void DestroyNow(std::vector<Object*>& targets);
     void DestroyObjectTree(GameObject& go, std::vector<GameObject*>& objects, std::vector<Component*>& comps);

@@ -1,11 +1,10 @@
 #include "engine/io/SceneFile.h"
 
-#include <exception>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/io/AssetPath.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFieldReader.h"
@@ -223,14 +222,8 @@ private:
                                            p.component->TypeName() + "'"));
         }
         // Every field is in place before any OnValidate, so a component may look at the ones it references.
-        for (const Pending& p : _pending) {
-            try {
-                p.component->OnValidate();
-            } catch (const std::exception& e) {
-                Log::Error("[scene] ", p.component->TypeName(), " on '", p.objectPath,
-                           "' threw in OnValidate: ", e.what());
-            }
-        }
+        for (const Pending& p : _pending)
+            Guarded({"scene", "OnValidate", p.component->Id()}, [&] { p.component->OnValidate(); });
         return true;
     }
 

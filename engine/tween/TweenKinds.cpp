@@ -1,9 +1,8 @@
 // The tween module's own kinds: transforms, values through callables and delayed calls. Each is one row of
 // TweenKind; the runner does the rest.
 #include <cmath>
-#include <exception>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/tween/TweenKind.h"
@@ -37,18 +36,10 @@ Quaternion MixRotation(const Vector4& a, const Vector4& b, float t) {
     return glm::slerp(ToQuat(a), ToQuat(b), t);  // the shorter way round; extrapolates for overshooting eases
 }
 
-// Runs game code; an exception is logged and reported as false.
+// Runs a value tween's callable, which is game code; its owner is the tween's target.
 template <class Fn>
-bool Guarded(const char* what, Fn&& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        Log::Error("[tween] ", what, " threw: ", e.what());
-    } catch (...) {
-        Log::Error("[tween] ", what, " threw");
-    }
-    return false;
+bool Guarded(const char* what, const TweenRecord& r, Fn&& fn) {
+    return engine::Guarded({"tween", what, r.targetId}, std::forward<Fn>(fn));
 }
 
 // ---- reading the start ----
@@ -67,17 +58,17 @@ bool ReadNothing(const TweenRecord&, TweenExtras&, Vector4& v) {
     v = Vector4{0.0f};
     return true;
 }
-bool ReadFloat(const TweenRecord&, TweenExtras& x, Vector4& v) {
+bool ReadFloat(const TweenRecord& r, TweenExtras& x, Vector4& v) {
     const auto* access = std::get_if<TweenExtras::FloatAccess>(&x.access);
     v = Vector4{0.0f};
     if (!access || !access->get) return true;
-    return Guarded("a tween's getter", [&] { v.x = access->get(); });
+    return Guarded("a tween's getter", r, [&] { v.x = access->get(); });
 }
-bool ReadColor(const TweenRecord&, TweenExtras& x, Vector4& v) {
+bool ReadColor(const TweenRecord& r, TweenExtras& x, Vector4& v) {
     const auto* access = std::get_if<TweenExtras::ColorAccess>(&x.access);
     v = Vector4{0.0f};
     if (!access || !access->get) return true;
-    return Guarded("a tween's getter", [&] {
+    return Guarded("a tween's getter", r, [&] {
         const engine::Color c = access->get();
         v = {c.r, c.g, c.b, c.a};
     });
@@ -129,13 +120,13 @@ bool WriteFloat(const TweenRecord& r, TweenExtras& x, float e) {
     if (!access || !access->set) return true;
     float v = TweenMix(r.start, r.end, e).x;
     if (r.Has(TweenRecord::Snapping)) v = std::round(v);
-    return Guarded("a tween's setter", [&] { access->set(v); });
+    return Guarded("a tween's setter", r, [&] { access->set(v); });
 }
 bool WriteColor(const TweenRecord& r, TweenExtras& x, float e) {
     const auto* access = std::get_if<TweenExtras::ColorAccess>(&x.access);
     if (!access || !access->set) return true;
     const Vector4 v = TweenMix(r.start, r.end, e);
-    return Guarded("a tween's setter", [&] { access->set(engine::Color(v.x, v.y, v.z, v.w)); });
+    return Guarded("a tween's setter", r, [&] { access->set(engine::Color(v.x, v.y, v.z, v.w)); });
 }
 
 // ---- relative ends and incremental loops ----

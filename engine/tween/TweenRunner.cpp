@@ -4,10 +4,9 @@
 #include <array>
 #include <cassert>
 #include <cmath>
-#include <exception>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -41,20 +40,6 @@ std::uint8_t KindIndex(const TweenKind& kind) {
 
 const TweenKind& KindOf(const TweenRecord& r) {
     return g_kinds[r.kind];
-}
-
-// Runs game code; an exception is logged and reported as false.
-template <class Fn>
-bool Guarded(const char* what, Fn&& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        Log::Error("[tween] ", what, " threw: ", e.what());
-    } catch (...) {
-        Log::Error("[tween] ", what, " threw");
-    }
-    return false;
 }
 
 template <class Flag>
@@ -456,9 +441,11 @@ void TweenRunner::Finish(std::uint32_t i) {
     const std::uint32_t slot = _warm[i].slot;
     if (!Apply(i, (_records[i].flags & Record::Backward) ? 0.0f : 1.0f)) return;
     if (_records[i].flags & Record::Dead) return;  // a setter ended it
+    // The message names the target, or the owner of a call.
+    const ObjectId subject = _records[i].targetId.index != 0 ? _records[i].targetId : _records[i].ownerId;
     MarkDead(i);
     std::function<void()> callback = std::move(_cold[slot].extras.onComplete);
-    if (callback) Guarded("a completion callback", callback);
+    if (callback) Guarded({"tween", "a completion callback", subject}, callback);
 }
 
 void TweenRunner::MarkDead(std::uint32_t i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 
@@ -152,16 +153,8 @@ void SceneManager::EndAction() {
 }
 
 bool SceneManager::Guard(const char* what, SceneBase& root, const std::function<void()>& call) {
-    try {
-        call();
+    if (engine::Guarded({"scenes", what, root.Id(), "the request is ended so the next one can start"}, call))
         return true;
-    } catch (const std::exception& e) {
-        Log::Error("[scenes] ", what, " of scene root '", root.gameObject().Name(), "' failed: ", e.what(),
-                   "; the request is ended so the next one can start");
-    } catch (...) {
-        Log::Error("[scenes] ", what, " of scene root '", root.gameObject().Name(),
-                   "' failed; the request is ended so the next one can start");
-    }
     EndAction();
     return false;
 }

@@ -114,7 +114,7 @@ TEST_F(Frame, AThrowingComponentIsLoggedAndTheFrameGoesOn) {
     Frames(3);
     EXPECT_EQ(t.updates, 3);
     EXPECT_EQ(c.updates, 3);
-    EXPECT_EQ(log.Count(LogLevel::Error, "'bad' threw: boom"), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error, "[engine] Update on 'bad' (" + t.TypeName() + ") threw: boom"), 3);
 }
 
 TEST_F(Frame, KeysHaveDownHeldAndUpFrames) {

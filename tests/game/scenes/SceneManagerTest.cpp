@@ -361,7 +361,11 @@ TEST_F(Manager, BadRequestsAndFailingRootsAreLoggedAndTheQueueGoesOn) {
     sm->OpenScene(SceneID::Gameplay);
     sm->OpenPopup(SceneID::SamplePopupFlying);
     Settle();
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Init of scene root 'Gameplay' failed: init failed"), 1);
+    // The module, the root's path under the manager, its type, the hook and what follows.
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "[scenes] Init on 'SceneManager/scenes/Gameplay' ("), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        ") threw: init failed; the request is ended so the next one can start"),
+              1);
     EXPECT_EQ(Popups(), (std::vector<std::string>{"SamplePopupFlying"})) << "the next request still ran";
 }
 
