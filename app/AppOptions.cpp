@@ -16,15 +16,30 @@ bool ParseNumber(const std::string& text, double& out) {
 
 const char* Usage() {
     return "usage: jobrunner [--headless] [--frames N | --seconds S] [--screenshots DIR [--every SECONDS]]\n"
-           "                 [--data-dir DIR] [--assets DIR] [--set KEY=VALUE]...\n"
+           "                 [--data-dir DIR] [--assets DIR] [--trace FILE] [--set KEY=VALUE]...\n"
            "       jobrunner save show [FILE]     print the JSON inside a save file (default: the player's)\n"
            "       jobrunner save write FILE      encipher JSON from standard input into a save file\n"
+           "  --trace FILE                       write the play trace (one JSON object per line) to FILE\n"
            "settings (KEY=VALUE lines in <data dir>/settings.conf, or --set):\n"
            "  window.width, window.height        window size in pixels (default 540x960)\n"
            "  render.samples                     edge smoothing samples (default 4; 1 turns it off)\n"
            "  profile.passphrase                 the save file's pass phrase\n"
            "  dev.open_scene, dev.open_popup     a scene or popup to open at start (e.g. Sample)\n"
-           "  sdk.app_services_status            the status the local app-services check reports (0: ok)\n";
+           "  dev.devtools                       1 wakes the screenshot key (space) and the FPS counter\n"
+           "  sdk.app_services_status            the status the local app-services check reports (0: ok)\n"
+           "  audio.output                       speakers (default in a window) or silent\n"
+           "  android.sdk_int                    the API level the desktop stand-in reports (default 26)\n"
+           "  android.plugin                     0: the vibration plug-in is absent (default 1)\n"
+           "  android.installed_apps             comma list of the packages taken as installed\n"
+           "  sdk.advertising_id                 the advertising id of the local ad and attribution SDKs\n"
+           "  remoteconfig.latency, .fail        seconds a remote fetch takes (0); 1 makes it fail\n"
+           "  ads.latency, ads.fill              load time of a test ad (0.5 s); share of loads filled (1)\n"
+           "  ads.load_fail, ads.show_fail       1 makes every test ad load or show fail\n"
+           "  ads.banner_allowed                 1 lets the banner show (default 0)\n"
+           "  ads.app_key, adjust.app_token      the ad-mediation app key and the attribution app token\n"
+           "  adjust.token.<event>               an attribution event token (rw_clicked, fs_shown, ...)\n"
+           "  net.reachable                      0 makes the network unreachable (default 1)\n"
+           "  dev.ads_demo                       1 runs every ad flow every 5 s from 5 s\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +88,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
+        } else if (a == "--trace") {
+            if (!value(o.traceFile)) return std::nullopt;
         } else if (a == "--set") {
             if (!value(text)) return std::nullopt;
             const auto eq = text.find('=');

@@ -1,7 +1,7 @@
 // The command line of the jobrunner executable.
 //
 //   jobrunner [--headless] [--frames N | --seconds S] [--screenshots DIR [--every SECONDS]]
-//             [--data-dir DIR] [--assets DIR] [--set KEY=VALUE]...
+//             [--data-dir DIR] [--assets DIR] [--trace FILE] [--set KEY=VALUE]...
 //   jobrunner save show [FILE] | save write FILE      (the save-file tool)
 #pragma once
 
@@ -19,6 +19,7 @@ struct AppOptions {
     double everySeconds = 1.0;
     std::string dataDir;                // empty: the user's data folder
     std::string assetsDir;              // empty: the assets the build was made with
+    std::string traceFile;              // the play trace goes here (JSON lines); empty: no trace
     std::vector<std::string> settings;  // "key=value", applied after settings.conf
     std::vector<std::string> command;   // a subcommand and its arguments ("save", "show", ...)
     bool help = false;

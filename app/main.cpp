@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/SceneFile.h"
 #include "engine/render/GameLoop.h"
 #include "game/GameComponents.h"
 #include "game/data/SaveTool.h"
+#include "game/devtools/DevTools.h"
 #include "game/scenes/SceneManager.h"
 
 namespace {
@@ -97,14 +100,25 @@ int main(int argc, char** argv) {
 #ifndef NDEBUG
     run.frameTimeReadout = true;  // debug builds only: release pictures stay clean
 #endif
+    // Opened before the boot scene, so the trace holds everything the play does from its first frame.
+    if (!options->traceFile.empty())
+        if (const engine::Status opened = engine::Trace::Open(options->traceFile); !opened)
+            return Fail(opened.Error());
     engine::GameLoop loop(world);
     if (const engine::Status opened = loop.Open(run); !opened) return Fail(opened.Error());
+    // Sound in a window; headless runs keep the silent device, which keeps the same time. audio.output=silent
+    // silences a window too.
+    if (!loop.Headless() && engine::Settings::Get("audio.output", "speakers") != "silent")
+        if (engine::Status speakers = engine::AudioDevice::UseSpeakers(); !speakers)
+            engine::Log::Warning("[audio] ", speakers.Error(), "; the game plays silently");
 
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
+    Pelorin::ActivateDevTools(engine::Settings::GetInt("dev.devtools", 0) == 1);
     OpenDevScenes();
 
     const long frame = loop.Run();
     world.Quit();
+    engine::Trace::Close();
     if (!loop.Screenshots().empty())
         std::fprintf(stderr, "jobrunner: %zu screenshot(s) in %s\n", loop.Screenshots().size(),
                      std::filesystem::absolute(run.screenshotsDir).string().c_str());

@@ -6,7 +6,8 @@
 set(rules
   "OpenGL|^(GL|GLES2|GLES3|EGL|KHR)/|^glcorearb|engine/render/ engine/platform/"
   "SDL|^SDL|engine/render/ engine/audio/ engine/platform/"
-  "Bullet|^(btBullet|LinearMath/|BulletCollision/|BulletDynamics/|BulletSoftBody/)|engine/physics/"
+  "SDL_mixer|^SDL_mixer|engine/audio/"
+  "Bullet|^(bt[A-Z]|LinearMath/|BulletCollision/|BulletDynamics/|BulletSoftBody/|BulletInverseDynamics/)|engine/physics/"
   "the JSON library|^nlohmann/|engine/io/ game/data/"
   "OpenSSL|^openssl/|engine/io/ game/data/"
   "stb|^stb_|engine/render/"

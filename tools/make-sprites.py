@@ -114,11 +114,32 @@ def splash(width=270, height=480, title="JOBRUNNER", cell=4):
     return width, height, pixels
 
 
+def disc(size=128, inner=0.0, samples=4):
+    """A white disc, or a ring when `inner` (a fraction of the radius) is above 0, with smooth edges: the
+    joystick's background ring and its handle."""
+    centre = size / 2.0
+    outer_r = size * 0.48
+    inner_r = outer_r * inner
+    pixels = bytearray(size * size * 4)
+    for y in range(size):
+        for x in range(size):
+            total = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    r = math.hypot(x + (sx + 0.5) / samples - centre, y + (sy + 0.5) / samples - centre)
+                    total += inner_r <= r <= outer_r
+            i = (y * size + x) * 4
+            pixels[i:i + 4] = bytes((255, 255, 255, round(255 * total / (samples * samples))))
+    return size, size, pixels
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "sprites")
     os.makedirs(out, exist_ok=True)
-    for name, (w, h, px) in (("loading", loading_ring()), ("splash", splash())):
+    sprites = (("loading", loading_ring()), ("splash", splash()), ("joystick_ring", disc(inner=0.8)),
+               ("joystick_knob", disc()))
+    for name, (w, h, px) in sprites:
         path = os.path.join(out, name + ".png")
         write_png(path, w, h, px)
         print("wrote", path)

@@ -93,6 +93,12 @@ public:
     virtual void Reference(std::string_view name, RefSlot& ref) = 0;
     virtual void List(std::string_view name, ListSlot& list) = 0;
 
+    // Values a type refuses (a mass of 0, a NaN size): a visitor that reads outside data says so here, and
+    // the read fails with `expected` as the message for that field. Only such visitors answer true to
+    // Checks(), so a type can skip costly checks for the others (cloning, writing).
+    virtual bool Checks() const { return false; }
+    virtual void Invalid(std::string_view /*name*/, std::string_view /*expected*/) {}
+
     // The entry point that VisitFields uses: v("moveSpeed", moveSpeed).
     template <class T>
     void operator()(std::string_view name, T& value);

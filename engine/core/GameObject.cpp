@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -24,6 +25,14 @@ bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = &_transform; t; t = t->_parent)
         if (!t->gameObject()._activeSelf) return false;
     return _scene->_live;
+}
+
+bool GameObject::DestroyRequested() const {
+    for (const Transform* t = &_transform; t; t = t->_parent) {
+        const GameObject& go = t->gameObject();
+        if (go._destroyRequested || go._dying) return true;
+    }
+    return false;
 }
 
 void GameObject::SetActive(bool active) {
@@ -58,6 +67,8 @@ std::string GameObject::Path() const {
 }
 
 void Destroy(GameObject& object, float delaySeconds) {
+    // Only this entry point writes `removed`: objects of a scene that unloads go without a line.
+    if (Trace::On()) Trace::Event("removed").Object("object", object);
     World::Current().RequestDestroy(object, delaySeconds);
 }
 

@@ -34,6 +34,9 @@ public:
     // Active itself, all its ancestors active, and its scene live (not still loading).
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
+    // True once Destroy was called on this object or one of its ancestors (it still exists until the end
+    // of the frame).
+    bool DestroyRequested() const;
 
     Transform& transform() { return _transform; }
     const Transform& transform() const { return _transform; }

@@ -1,6 +1,7 @@
 #include "engine/core/Settings.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 
 namespace engine {
@@ -42,6 +43,15 @@ int Settings::GetInt(std::string_view key, int fallback) {
     const std::string_view s = Trim(*v);
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return (ec == std::errc() && ptr == s.data() + s.size()) ? out : fallback;
+}
+
+double Settings::GetDouble(std::string_view key, double fallback) {
+    auto v = Find(key);
+    if (!v) return fallback;
+    double out = 0;
+    const std::string_view s = Trim(*v);
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return (ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out)) ? out : fallback;
 }
 
 bool Settings::SetFromAssignment(std::string_view assignment) {

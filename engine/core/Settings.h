@@ -16,6 +16,8 @@ public:
     [[nodiscard]] static std::optional<std::string> Find(std::string_view key);
     static std::string Get(std::string_view key, std::string_view fallback);
     static int GetInt(std::string_view key, int fallback);
+    // A decimal number ("0.5", "2", "1e-3"); the fallback when the value is not one, or is not finite.
+    static double GetDouble(std::string_view key, double fallback);
     // Reads a settings file; returns false with a message for a line it cannot read (the others still apply).
     // A missing file is not an error.
     static bool LoadFile(const std::string& path, std::string& error);

@@ -13,6 +13,11 @@ public:
     virtual void OnInput() {}
     // Phase 3, once per fixed step after FixedUpdate (physics steps and trigger contacts here).
     virtual void OnFixedStep(float /*fixedDeltaTime*/) {}
+    // Phase 3, once per frame after the fixed steps it needed (none, some): what is shown between steps
+    // (interpolated physics bodies) is placed here, before Update reads it.
+    virtual void OnAfterFixedSteps() {}
+    // Phase 6, before any component's Update: movers whose placement Update reads (track followers).
+    virtual void OnUpdate() {}
     // Phase 7: timed sequences whose waits are over.
     virtual void OnSequences() {}
     // Phase 8: tweens and delayed calls.

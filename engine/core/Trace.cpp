@@ -1,11 +1,10 @@
 #include "engine/core/Trace.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <system_error>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -17,51 +16,6 @@ std::string s_line;
 std::FILE* s_file = nullptr;
 bool s_memory = false;
 std::string s_text;
-
-void AppendEscaped(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x",
-                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
-template <class T>
-void AppendNumber(std::string& out, T value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    if (value == T(0)) value = T(0);  // no "-0"
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
-}
 
 }  // namespace
 
@@ -104,14 +58,11 @@ void Trace::Close() {
 Trace::Line Trace::Event(std::string_view event) {
     s_line.clear();
     s_line += "{\"t\":";
-    char buf[40];
-    auto res = std::to_chars(buf, buf + sizeof buf, Time::GameTime(), std::chars_format::fixed, 4);
-    s_line.append(buf, res.ptr);
+    AppendJsonSeconds(s_line, Time::GameTime());
     s_line += ",\"frame\":";
-    res = std::to_chars(buf, buf + sizeof buf, Time::FrameCount());
-    s_line.append(buf, res.ptr);
+    AppendJsonNumber(s_line, static_cast<std::int64_t>(Time::FrameCount()));
     s_line += ",\"event\":";
-    AppendEscaped(s_line, event);
+    AppendJsonString(s_line, event);
     return Line();
 }
 
@@ -128,33 +79,31 @@ Trace::Line::~Line() {
 
 void Trace::Line::Key(std::string_view key) {
     s_line += ',';
-    AppendEscaped(s_line, key);
+    AppendJsonString(s_line, key);
     s_line += ':';
 }
 
 Trace::Line& Trace::Line::Str(std::string_view key, std::string_view value) {
     Key(key);
-    AppendEscaped(s_line, value);
+    AppendJsonString(s_line, value);
     return *this;
 }
 
 Trace::Line& Trace::Line::Num(std::string_view key, double value) {
     Key(key);
-    AppendNumber(s_line, value);
+    AppendJsonNumber(s_line, value);
     return *this;
 }
 
 Trace::Line& Trace::Line::Num(std::string_view key, float value) {
     Key(key);
-    AppendNumber(s_line, value);
+    AppendJsonNumber(s_line, value);
     return *this;
 }
 
 Trace::Line& Trace::Line::Int(std::string_view key, std::int64_t value) {
     Key(key);
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    s_line.append(buf, res.ptr);
+    AppendJsonNumber(s_line, value);
     return *this;
 }
 
@@ -167,11 +116,11 @@ Trace::Line& Trace::Line::Bool(std::string_view key, bool value) {
 Trace::Line& Trace::Line::Vec3(std::string_view key, const Vector3& value) {
     Key(key);
     s_line += '[';
-    AppendNumber(s_line, value.x);
+    AppendJsonNumber(s_line, value.x);
     s_line += ',';
-    AppendNumber(s_line, value.y);
+    AppendJsonNumber(s_line, value.y);
     s_line += ',';
-    AppendNumber(s_line, value.z);
+    AppendJsonNumber(s_line, value.z);
     s_line += ']';
     return *this;
 }

@@ -79,6 +79,7 @@ void World::Frame(double realDeltaSeconds) {
     RunFixedSteps();                                                               // 3
     ProcessLoads();                                                                // 4
     RunStarts();                                                                   // 5
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnUpdate(); });                // 6 (followers)
     RunUpdates(_updateList, Component::kRunUpdate, &Component::Update, "Update");  // 6
     EachSubsystem(_subsystems, [](Subsystem& s) { s.OnSequences(); });             // 7
     EachSubsystem(_subsystems, [](Subsystem& s) { s.OnTweens(); });                // 8
@@ -117,6 +118,7 @@ void World::RunFixedSteps() {
         _time.inFixedStep = false;
     }
     if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnAfterFixedSteps(); });
 }
 
 void World::RunStarts() {

@@ -3,9 +3,11 @@
 //
 // One frame, in this order (the same in a window, headless and in tests):
 //  1. input for this frame;  2. time, then subsystems' input routing (the UI event system);  3. fixed steps
-//  at 50 Hz: FixedUpdate, then subsystems (physics);
+//  at 50 Hz: FixedUpdate, then subsystems (the physics step and its trigger contacts), and after the steps
+//  the subsystems' placement of what moves between steps (interpolated bodies);
 //  4. scene loads that are due: build, activate (Awake/OnEnable), then the scene-loaded notice;
-//  5. Start for components that have not started;  6. Update, in creation order;  7. timed sequences;
+//  5. Start for components that have not started;  6. subsystems' update step (track followers), then
+//  Update, in creation order;  7. timed sequences;
 //  8. tweens;  9. LateUpdate;  10. render;  11. end of frame: deferred destruction, then scene unloads.
 #pragma once
 

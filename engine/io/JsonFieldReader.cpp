@@ -247,6 +247,17 @@ void JsonFieldReader::Reference(std::string_view name, RefSlot& ref) {
         FailWith(Where(name), resolved.Error());
 }
 
+void JsonFieldReader::Invalid(std::string_view name, std::string_view expected) {
+    if (Failed()) return;
+    if (!name.empty()) {
+        FailWith(Where(name), "expected " + std::string(expected));
+        return;
+    }
+    // A problem of the whole object (a component missing beside this one), not of one member.
+    _where.clear();
+    _message = "expected " + std::string(expected);
+}
+
 void JsonFieldReader::List(std::string_view name, ListSlot& list) {
     const Json* j = Find(name);
     if (!j) return;

@@ -66,6 +66,8 @@ public:
     void Enum(std::string_view name, std::int32_t& value, std::span<const EnumEntry> names) override;
     void Reference(std::string_view name, RefSlot& ref) override;
     void List(std::string_view name, ListSlot& list) override;
+    bool Checks() const override { return true; }
+    void Invalid(std::string_view name, std::string_view expected) override;
 
 private:
     struct Element {

@@ -1,5 +1,7 @@
 #include "engine/io/SceneFile.h"
 
+#include <algorithm>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFieldReader.h"
 #include "engine/io/JsonValues.h"
+#include "engine/io/Prefab.h"
 
 namespace engine {
 
@@ -59,6 +62,18 @@ struct ComponentKeys {
     }
 };
 constexpr std::string_view ComponentOtherKeys[] = {"fields"};
+constexpr std::string_view PrefabEntryKeys[] = {"prefab", "name",      "active",
+                                                "layer",  "transform", "overrides"};
+
+struct OverrideKeys {
+    std::string path;
+    std::string type;
+    void VisitFields(FieldVisitor& v) {
+        v("path", path);
+        v("type", type);
+    }
+};
+constexpr std::string_view OverrideOtherKeys[] = {"fields"};
 
 JsonFieldReader::Options ShapeOptions(std::span<const std::string_view> other = {}) {
     JsonFieldReader::Options o;
@@ -80,15 +95,22 @@ Status ReadShape(const Json& value, Keys& keys, JsonFieldReader::Options options
 
 class Builder final : public json::ReferenceResolver {
 public:
-    Builder(Scene& scene, std::string_view label) : _scene(scene), _label(label) {}
+    Builder(Scene& scene, std::string_view label, PrefabFiles& prefabs)
+        : _scene(scene), _label(label), _prefabs(prefabs) {}
 
     Status Run(const Json& root) {
         if (Objects(root) && ApplyFields()) return Status::Success();
         return Status::Failure("scene file '" + _label + "': " + _error);
     }
 
-    Status Resolve(std::string_view path, RefSlot& ref) override {
-        const auto it = _byPath.find(std::string(path));
+    Status Resolve(std::string_view written, RefSlot& ref) override {
+        std::string path(written);
+        if (_scope) {
+            Result<std::string> mapped = PrefabFiles::MapPath(*_scope, written);
+            if (!mapped) return mapped.GetStatus();
+            path = mapped.Value();
+        }
+        const auto it = _byPath.find(path);
         if (it == _byPath.end())
             return Status::Failure("reference path '" + std::string(path) + "' names no object in the scene");
         if (ref.AssignFrom(*it->second)) return Status::Success();
@@ -101,10 +123,12 @@ private:
         Component* component;
         const Json* fields;  // nullptr: none given
         std::string objectPath;
+        const PrefabScope* scope = nullptr;  // the prefab whose text holds the fields, if any
     };
 
     bool Fail(std::string message) {
         _error = std::move(message);
+        if (_scope) _error += " (in prefab '" + _scope->prefab + "')";
         return false;
     }
 
@@ -137,6 +161,7 @@ private:
                 int depth) {
         if (!entry.is_object())
             return Fail(where + ": expected an object, got " + std::string(json::Describe(entry)));
+        if (entry.contains("prefab")) return PrefabInstance(entry, parent, parentPath, where, depth);
         if (!entry.contains("name")) return Fail(where + ": missing \"name\"");
         ObjectKeys keys;
         JsonFieldReader reader(entry, ShapeOptions(ObjectOtherKeys));
@@ -203,24 +228,111 @@ private:
                                 std::string(json::Describe(*f)));
                 fields = &*f;
             }
-            _pending.push_back({component, fields, path});
+            _pending.push_back({component, fields, path, _scope});
+        }
+        return true;
+    }
+
+    // An object entry {"prefab": "Name", ...}: the prefab's tree with the entry's name, active flag, layer
+    // and transform keys in place of its root's, then the entry's overrides of component fields.
+    bool PrefabInstance(const Json& entry, Transform* parent, const std::string& parentPath,
+                        const std::string& where, int depth) {
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (std::find(std::begin(PrefabEntryKeys), std::end(PrefabEntryKeys), it.key()) ==
+                std::end(PrefabEntryKeys))
+                return Fail(where + ": unknown key '" + it.key() +
+                            "' beside \"prefab\" (keys: prefab, name, active, layer, transform, overrides)");
+        const Json& prefab = entry["prefab"];
+        if (!prefab.is_string())
+            return Fail(where + ", key 'prefab': expected a prefab name, got " +
+                        std::string(json::Describe(prefab)));
+        const std::string name = prefab.get<std::string>();
+        if (Status entered = _prefabs.Enter(name); !entered) return Fail(where + ": " + entered.Error());
+        Result<const Json*> root = _prefabs.Open(name);
+        if (!root) {
+            _prefabs.Leave();
+            return Fail(where + ": " + root.Error());
+        }
+        Json& tree = _trees.emplace_back(*root.Value());
+        const std::string rootName = tree.contains("name") ? tree["name"].get<std::string>() : std::string();
+        for (const char* key : {"name", "active", "layer"})
+            if (entry.contains(key)) tree[key] = entry[key];
+        if (const auto t = entry.find("transform"); t != entry.end()) {
+            if (!t->is_object() || (tree.contains("transform") && !tree["transform"].is_object())) {
+                _prefabs.Leave();
+                return Fail(where + ", transform: expected an object, got " +
+                            std::string(json::Describe(*t)));
+            }
+            for (auto k = t->begin(); k != t->end(); ++k)
+                tree["transform"][k.key()] = k.value();
+        }
+        const std::string instanceName = tree.contains("name") && tree["name"].is_string()
+                                             ? tree["name"].get<std::string>()
+                                             : std::string();
+        const std::string path = parentPath.empty() ? instanceName : parentPath + "/" + instanceName;
+        const PrefabScope* outer = _scope;
+        _scope = &_scopes.emplace_back(PrefabScope{name, rootName, path});
+        const PrefabScope* scope = _scope;
+        const bool built = Object(tree, parent, parentPath, where, depth + 1);
+        _scope = outer;
+        _prefabs.Leave();
+        if (!built) return false;
+        if (const auto o = entry.find("overrides"); o != entry.end() && !o->is_null())
+            return Overrides(*o, *scope, "object '" + path + "'");
+        return true;
+    }
+
+    // [{"path": "Hip/Spine", "type": "Physics.Rigidbody", "fields": {...}}]: fields set on the first
+    // component of that type on the object at that path below the instance ("" for its root), after the
+    // prefab's own. Their references are read where the override is written, not inside the prefab.
+    bool Overrides(const Json& list, const PrefabScope& scope, const std::string& at) {
+        if (!list.is_array())
+            return Fail(at + ": \"overrides\": expected an array, got " + std::string(json::Describe(list)));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& entry = list[i];
+            const std::string where = at + ", override [" + std::to_string(i) + "]";
+            OverrideKeys keys;
+            if (Status read = ReadShape(entry, keys, ShapeOptions(OverrideOtherKeys), where); !read)
+                return Fail(read.Error());
+            if (keys.type.empty()) return Fail(where + ": missing \"type\"");
+            const auto fields = entry.find("fields");
+            if (fields == entry.end() || !fields->is_object())
+                return Fail(where + ": \"fields\": expected an object of the component's fields");
+            const std::string target =
+                keys.path.empty() ? scope.instancePath : scope.instancePath + "/" + keys.path;
+            const auto found = _byPath.find(target);
+            if (found == _byPath.end())
+                return Fail(where + ": path '" + keys.path + "' names no object in prefab '" + scope.prefab +
+                            "'");
+            Component* component = nullptr;
+            for (const auto& c : found->second->Components())
+                if (c->TypeName() == keys.type) {
+                    component = c.get();
+                    break;
+                }
+            if (!component)
+                return Fail(where + ": object '" + target + "' has no component of type '" + keys.type + "'");
+            _pending.push_back({component, &*fields, target, _scope});
         }
         return true;
     }
 
     bool ApplyFields() {
         for (const Pending& p : _pending) {
-            if (!p.fields) continue;
+            // Components without fields are read too, so that their checks see the defaults in place.
+            static const Json noFields = Json::object();
+            _scope = p.scope;
             JsonFieldReader::Options options;
             options.rejectUnknownMembers = true;
             options.references = this;
             options.owner = p.component->TypeName();
-            JsonFieldReader reader(*p.fields, options);
+            JsonFieldReader reader(p.fields ? *p.fields : noFields, options);
             p.component->VisitFields(reader);
             if (!reader.Finish())
                 return Fail(reader.ErrorIn("object '" + p.objectPath + "', component '" +
                                            p.component->TypeName() + "'"));
         }
+        _scope = nullptr;
         // Every field is in place before any OnValidate, so a component may look at the ones it references.
         for (const Pending& p : _pending)
             Guarded({"scene", "OnValidate", p.component->Id()}, [&] { p.component->OnValidate(); });
@@ -232,6 +344,10 @@ private:
     std::string _error;
     std::unordered_map<std::string, GameObject*> _byPath;
     std::vector<Pending> _pending;
+    PrefabFiles& _prefabs;
+    std::deque<Json> _trees;  // prefab trees with the instance's keys, alive for the build
+    std::deque<PrefabScope> _scopes;
+    const PrefabScope* _scope = nullptr;  // the prefab being built or whose fields are being applied
 };
 
 }  // namespace
@@ -248,13 +364,16 @@ Status SceneFile::Build(std::string_view name, Scene& into) {
     if (!text)
         return Status::Failure("scene file '" + path.Value().string() + "': " + text.Error(),
                                text.GetStatus().Code());
-    return BuildFromText(text.Value(), path.Value().string(), into);
+    return BuildFromText(text.Value(), path.Value().string(), into, assets);
 }
 
-Status SceneFile::BuildFromText(std::string_view text, std::string_view label, Scene& into) {
+Status SceneFile::BuildFromText(std::string_view text, std::string_view label, Scene& into,
+                                const std::filesystem::path& assetsPath) {
     Result<Json> parsed = json::Parse(text);
     if (!parsed) return Status::Failure("scene file '" + std::string(label) + "': " + parsed.Error());
-    Builder builder(into, label);
+    PrefabFiles prefabs(assetsPath.empty() ? std::filesystem::path(World::Current().Settings().assetsPath)
+                                           : assetsPath);
+    Builder builder(into, label, prefabs);
     return builder.Run(parsed.Value());
 }
 

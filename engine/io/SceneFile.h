@@ -28,6 +28,15 @@
 // - Building: all objects and components are made first, then every component's fields are applied, then
 //   OnValidate runs on each component. Awake and OnEnable do not run during the build: the World activates
 //   the scene afterwards, and then sends its scene-loaded notice.
+// - Prefabs: an object entry {"prefab": "Figure", "name": "Patient", "active": ..., "layer": ...,
+//   "transform": {...}, "overrides": [...]} places the tree of `<assets>/prefabs/Figure.prefab.json`
+//   ({"object": {...one object of the shape above...}}) there. Name, active flag, layer and each transform
+//   key given replace the prefab root's (the name defaults to the root's). Reference paths inside a prefab
+//   begin with its root's own name and stay inside it; the instance maps them to where it stands. "overrides"
+//   is a list of {"path": "Hip/Spine", "type": "Physics.Rigidbody", "fields": {...}}: fields of the first
+//   component of that type on the object at that path below the instance ("" or no path: the instance's
+//   root), applied after the prefab's own; their references are paths of the file that holds the entry.
+//   Prefabs may place other prefabs, never themselves.
 // - A bad file fails the whole load with one message naming the file, the object path, the component and
 //   the field, and nothing of the scene is kept.
 #pragma once
@@ -51,7 +60,9 @@ public:
     Status Build(std::string_view name, Scene& into) override;
 
     // Builds a scene from JSON text. `label` names the source in messages: "scene file '<label>': ...".
-    static Status BuildFromText(std::string_view text, std::string_view label, Scene& into);
+    // Prefabs come from `<assetsPath>/prefabs` (empty: the current World's assetsPath).
+    static Status BuildFromText(std::string_view text, std::string_view label, Scene& into,
+                                const std::filesystem::path& assetsPath = {});
 
 private:
     std::filesystem::path _assetsPath;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -51,7 +52,9 @@ void RenderSystem::OnRender() {
 Status RenderSystem::SaveFrame(const std::string& path) {
     Result<PixelImage> image = _renderer->ReadPixels();
     if (!image) return image.GetStatus();
-    return ScreenCapture::WritePng(image.Value(), path);
+    if (Status written = ScreenCapture::WritePng(image.Value(), path); !written) return written;
+    if (Trace::On()) Trace::Event("screenshot").Str("file", path);
+    return Status::Success();
 }
 
 }  // namespace engine

@@ -4,16 +4,9 @@
 
 namespace engine::sdk {
 
-LocalAppServices::~LocalAppServices() {
-    std::lock_guard lock(_mutex);
-    for (std::thread& t : _workers)
-        if (t.joinable()) t.join();
-}
-
 void LocalAppServices::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     const auto status = static_cast<DependencyStatus>(Settings::GetInt("sdk.app_services_status", 0));
-    std::lock_guard lock(_mutex);
-    _workers.emplace_back([status, done = std::move(done)] {
+    _workers.Start([status, done = std::move(done)] {
         if (done) done(status);
     });
 }

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/sdk/Workers.h"
+
 namespace engine::sdk {
 
 enum class DependencyStatus : int {
@@ -34,12 +36,10 @@ public:
 // available). The destructor waits for outstanding checks so none outlives the backend.
 class LocalAppServices final : public AppServices {
 public:
-    ~LocalAppServices() override;
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
 
 private:
-    std::mutex _mutex;
-    std::vector<std::thread> _workers;
+    Workers _workers;
 };
 
 // Test double: keeps the continuation until the test completes it, on the calling thread or a new one.

@@ -1,5 +1,7 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenKind.h"
 #include "engine/tween/TweenRunner.h"
@@ -10,6 +12,16 @@ namespace {
 
 Vector4 V(const Vector3& v) {
     return {v, 0.0f};
+}
+
+// Every jump writes the `jump` trace event when it is made (it begins in this frame's tween phase).
+void TraceJump(const Transform& target, const Vector3& end, float height, float duration) {
+    if (Trace::On())
+        Trace::Event("jump")
+            .Object("object", target.gameObject())
+            .Vec3("to", end)
+            .Num("power", height)
+            .Num("duration", duration);
 }
 
 Tween MakeOn(const TweenKind& kind, Transform& target, const Vector4& end, float duration, bool snapping) {
@@ -59,6 +71,7 @@ Tween Tween::Jump(Transform& target, const Vector3& end, float height, int jumps
                   bool snapping) {
     const Tween t = MakeOn(TweenKinds::Jump, target, V(end), duration, snapping);
     TweenRunner::Get().SetJump(t, height, jumps);
+    TraceJump(target, end, height, duration);
     return t;
 }
 
@@ -66,6 +79,7 @@ Tween Tween::LocalJump(Transform& target, const Vector3& end, float height, int 
                        bool snapping) {
     const Tween t = MakeOn(TweenKinds::LocalJump, target, V(end), duration, snapping);
     TweenRunner::Get().SetJump(t, height, jumps);
+    TraceJump(target, end, height, duration);
     return t;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -27,6 +28,11 @@ void FloatingJoystick::OnValidate() {
 void FloatingJoystick::Start() {
     // A touch may already hold it when Start comes (both in the first frame); then it stays shown.
     if (!_held) Release();
+}
+
+void FloatingJoystick::SetEnabled(bool enabled) {
+    if (Trace::On()) Trace::Event("joystick").Bool("enabled", enabled);
+    Component::SetEnabled(enabled);
 }
 
 void FloatingJoystick::OnDisable() {

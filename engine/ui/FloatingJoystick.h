@@ -26,6 +26,10 @@ public:
     void Start() override;
     void OnDisable() override;
 
+    // The component's switch, as Component::SetEnabled, and a `joystick` trace line every time game code
+    // sets it through the joystick (even to the value it has), so a play shows when steering was off.
+    void SetEnabled(bool enabled);
+
     Vector2 Direction() const;
     float Horizontal() const { return Direction().x; }
     float Vertical() const { return Direction().y; }

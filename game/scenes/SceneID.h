@@ -14,7 +14,9 @@ enum class SceneID : std::int32_t {
     Sample = 2,
     SamplePopupFlying = 3,
     SamplePopupPopping = 4,
-    END = 5,  // number of scenes; as a CloseScene argument: the topmost visible scene
+    // A figure running a looping track under switching cameras, steered by a scripted joystick.
+    TrackSample = 5,
+    END = 6,  // number of scenes; as a CloseScene argument: the topmost visible scene
 };
 
 enum class SceneOpenType : std::int32_t {
@@ -28,8 +30,8 @@ template <>
 struct engine::EnumNames<Pelorin::SceneID> {
     static std::span<const EnumEntry> Entries() {
         static constexpr EnumEntry entries[] = {
-            {0, "GameManager"},       {1, "Gameplay"},           {2, "Sample"},
-            {3, "SamplePopupFlying"}, {4, "SamplePopupPopping"}, {5, "END"}};
+            {0, "GameManager"},        {1, "Gameplay"},    {2, "Sample"}, {3, "SamplePopupFlying"},
+            {4, "SamplePopupPopping"}, {5, "TrackSample"}, {6, "END"}};
         return entries;
     }
 };

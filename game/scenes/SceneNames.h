@@ -11,7 +11,7 @@ namespace Pelorin {
 class SceneNames {
 public:
     static inline const std::array<std::string, static_cast<std::size_t>(SceneID::END)> ScenesNameArray = {
-        "GameManager", "Gameplay", "Sample", "SamplePopupFlying", "SamplePopupPopping"};
+        "GameManager", "Gameplay", "Sample", "SamplePopupFlying", "SamplePopupPopping", "TrackSample"};
     static inline const std::string INVALID_SCENE = "InvalidScene";
 
     // The loadable name of a scene: ids 1 up to the table's end. The boot scene (id 0), END and anything

@@ -7,10 +7,10 @@ using app::ParseOptions;
 
 TEST(AppOptions, GoodCommandLinesSetTheirOptions) {
     std::string error;
-    const auto o =
-        ParseOptions({"--headless", "--seconds", "2.5", "--screenshots", "shots", "--every", "0.25",
-                      "--data-dir", "d", "--assets", "a", "--set", "k=v", "--set", "x=1=2"},
-                     error);
+    const auto o = ParseOptions(
+        {"--headless", "--seconds", "2.5", "--screenshots", "shots", "--every", "0.25", "--data-dir", "d",
+         "--assets", "a", "--set", "k=v", "--set", "x=1=2", "--trace", "t.jsonl"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->seconds, 2.5);
@@ -20,6 +20,7 @@ TEST(AppOptions, GoodCommandLinesSetTheirOptions) {
     EXPECT_EQ(o->dataDir, "d");
     EXPECT_EQ(o->assetsDir, "a");
     EXPECT_EQ(o->settings, (std::vector<std::string>{"k=v", "x=1=2"}));
+    EXPECT_EQ(o->traceFile, "t.jsonl");
 
     const auto save = ParseOptions({"--data-dir", "d", "save", "show", "--headless"}, error);
     ASSERT_TRUE(save) << error;
@@ -41,6 +42,7 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--seconds", "2s"}, "option --seconds needs a number of seconds, not '2s'"},
         {{"--every", "0"}, "option --every needs a positive number of seconds, not '0'"},
         {{"--set", "novalue"}, "option --set needs KEY=VALUE, not 'novalue'"},
+        {{"--trace"}, "option --trace needs a value"},
         {{"--set", "=v"}, "option --set needs KEY=VALUE, not '=v'"},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // replaced by test doubles.
 #pragma once
 
+#include "engine/sdk/FakeAdMediation.h"
 #include "engine/sdk/Sdk.h"
 #include "game/GameComponents.h"
 #include "game/frame/Singleton.h"
@@ -24,6 +25,7 @@ protected:
         auto fakeAnalytics = std::make_unique<engine::sdk::FakePrimaryAnalytics>();
         analytics = fakeAnalytics.get();
         engine::sdk::Sdk::SetAnalytics(std::move(fakeAnalytics));
+        InstallServiceFakes();
         WorldTest::SetUp();
         scenes = &InstallCodeScenes(*world);
     }
@@ -33,10 +35,34 @@ protected:
         engine::sdk::Sdk::Reset();
     }
 
+    // The remote configuration, ads, second analytics, attribution and reachability as test doubles.
+    void InstallServiceFakes() {
+        auto fakeRemote = std::make_unique<engine::sdk::FakeRemoteConfig>();
+        remoteConfig = fakeRemote.get();
+        engine::sdk::Sdk::SetRemoteConfig(std::move(fakeRemote));
+        auto fakeAds = std::make_unique<engine::sdk::FakeAdMediation>();
+        ads = fakeAds.get();
+        engine::sdk::Sdk::SetAds(std::move(fakeAds));
+        auto fakeSecond = std::make_unique<engine::sdk::FakeSecondAnalytics>();
+        secondAnalytics = fakeSecond.get();
+        engine::sdk::Sdk::SetSecondAnalytics(std::move(fakeSecond));
+        auto fakeAttribution = std::make_unique<engine::sdk::FakeAttribution>();
+        attribution = fakeAttribution.get();
+        engine::sdk::Sdk::SetAttribution(std::move(fakeAttribution));
+        auto fakeNetwork = std::make_unique<engine::sdk::FakeReachability>();
+        network = fakeNetwork.get();
+        engine::sdk::Sdk::SetNetwork(std::move(fakeNetwork));
+    }
+
     CodeScenes* scenes = nullptr;
     engine::sdk::FakeAppServices* appServices = nullptr;
     engine::sdk::FakeSocial* social = nullptr;
     engine::sdk::FakePrimaryAnalytics* analytics = nullptr;
+    engine::sdk::FakeRemoteConfig* remoteConfig = nullptr;
+    engine::sdk::FakeAdMediation* ads = nullptr;
+    engine::sdk::FakeSecondAnalytics* secondAnalytics = nullptr;
+    engine::sdk::FakeAttribution* attribution = nullptr;
+    engine::sdk::FakeReachability* network = nullptr;
 };
 
 }  // namespace testing_support

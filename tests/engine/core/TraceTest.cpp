@@ -70,4 +70,21 @@ TEST_F(TraceTest, AFileThatCannotBeMadeIsRefusedWithTheReason) {
     EXPECT_FALSE(Trace::On());
 }
 
+TEST_F(TraceTest, DestroyingAnObjectIsTracedWhenAskedForButAnUnloadingSceneIsNot) {
+    Trace::OpenInMemory();
+    GameObject& station = GameObject::Create("Station");
+    GameObject& seat = GameObject::Create("Seat");
+    seat.transform().SetParent(&station.transform());
+    Destroy(seat, 5.0f);
+    Destroy(station);
+    world->Step(1, 0.5);
+    Scene& level = world->CreateScene("Level");
+    GameObject::Create("Boxer", &level);
+    world->UnloadSceneAsync(level);
+    world->Step(1);
+    EXPECT_EQ(Trace::TakeText(),
+              "{\"t\":0.0000,\"frame\":0,\"event\":\"removed\",\"object\":\"Station/Seat\"}\n"
+              "{\"t\":0.0000,\"frame\":0,\"event\":\"removed\",\"object\":\"Station\"}\n");
+}
+
 }  // namespace

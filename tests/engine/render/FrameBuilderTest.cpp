@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/io/SceneFile.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/ScreenCapture.h"
@@ -255,6 +256,19 @@ TEST_F(FrameBuilderTest, SceneFilesSetTheRenderComponentsFieldsByName) {
     LogCapture log;
     EXPECT_EQ(world->LoadScene("bad"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "mesh"), 1);
+}
+
+TEST_F(FrameBuilderTest, EachScreenshotWrittenIsTraced) {
+    Trace::OpenInMemory();
+    const std::string path = (dataDir / "traced.png").string();
+    ScreenCapture::CaptureScreenshot(path);
+    ScreenCapture::CaptureScreenshot((dataDir / "no-such-folder" / "lost.png").string());
+    LogCapture log;
+    Frames(1);
+    EXPECT_EQ(Trace::TakeText(),
+              "{\"t\":0.0167,\"frame\":1,\"event\":\"screenshot\",\"file\":\"" + path + "\"}\n")
+        << "only the picture that was written";
+    Trace::Close();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -573,4 +574,18 @@ TEST_F(Tweens, TheFirstTweenMayBeMadeInsideASequenceStep) {
     StartSequence(host, later());
     Frames(10);
     EXPECT_TRUE(done);
+}
+
+TEST_F(Tweens, EveryJumpWritesItsTraceLineWhenMade) {
+    Trace::OpenInMemory();
+    Transform& root = NewTransform("Player");
+    Tween::Jump(root, {0, 0, -3}, 0.75f, 1, 1.5f);
+    Tween::LocalJump(root, {1, 2, 3}, 0.5f, 2, 0.25f);
+    Tween::Move(root, {0, 0, 9}, 1.0f);  // no line for other tweens
+    EXPECT_EQ(Trace::TakeText(),
+              "{\"t\":0.0000,\"frame\":0,\"event\":\"jump\",\"object\":\"Player\",\"to\":[0,0,-3],"
+              "\"power\":0.75,\"duration\":1.5}\n"
+              "{\"t\":0.0000,\"frame\":0,\"event\":\"jump\",\"object\":\"Player\",\"to\":[1,2,3],"
+              "\"power\":0.5,\"duration\":0.25}\n");
+    Trace::Close();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
@@ -184,4 +185,20 @@ TEST_F(JoystickTest, WorksWithoutBackgroundOrHandleAndReportsABadRange) {
     EXPECT_EQ(log.Count(LogLevel::Error, "handleRange"), 1);
     Move(0, {300, 199.5f});
     ExpectDirection({0, -0.5f}, "a range of 1 is used");
+}
+
+TEST_F(JoystickTest, EverySwitchThroughTheJoystickIsTracedEvenToItsValue) {
+    Trace::OpenInMemory();
+    joystick->SetEnabled(false);
+    joystick->SetEnabled(false);
+    joystick->SetEnabled(true);
+    EXPECT_TRUE(joystick->Enabled());
+    EXPECT_EQ(Trace::TakeText(),
+              "{\"t\":0.0167,\"frame\":1,\"event\":\"joystick\",\"enabled\":false}\n"
+              "{\"t\":0.0167,\"frame\":1,\"event\":\"joystick\",\"enabled\":false}\n"
+              "{\"t\":0.0167,\"frame\":1,\"event\":\"joystick\",\"enabled\":true}\n");
+    Down(0, {300, 200});
+    joystick->SetEnabled(false);
+    EXPECT_FALSE(joystick->IsHeld()) << "switching it off lets go, as the component switch does";
+    Trace::Close();
 }

@@ -1,6 +1,8 @@
 // Save files for the profile and save-tool tests: written from a JSON text, read back to one.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,7 @@
 
 #include "game/data/Profile.h"
 #include "game/data/Security.h"
+#include "game/data/SecurityTesting.h"
 
 namespace save_test {
 
@@ -29,9 +32,16 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
     return text.str();
 }
 
+// A fixed salt and IV: under a wrong pass phrase a fresh random one passes the padding check about once in 256
+// writes and deciphers to garbage instead, which would make the tests of a foreign save flaky.
 inline void WriteRecord(const std::filesystem::path& file, std::string_view json,
                         std::string_view passPhrase = Pelorin::Profile::DefaultPassphase) {
-    WriteBytes(file, Pelorin::Security::Encrypt(json, passPhrase));
+    std::array<std::uint8_t, 32> salt{}, iv{};
+    for (std::size_t i = 0; i < 32; ++i) {
+        salt[i] = static_cast<std::uint8_t>(0xa0 + i);
+        iv[i] = static_cast<std::uint8_t>(7 * i + 3);
+    }
+    WriteBytes(file, Pelorin::detail::EncryptWithSaltAndIv(json, passPhrase, salt, iv));
 }
 
 // The JSON a save file holds; throws SecurityError when it does not decipher.

@@ -1,0 +1,46 @@
+#include "game/gameplay/JobTool.h"
+
+#include "engine/core/Trace.h"
+#include "engine/physics/Collider.h"
+#include "game/gameplay/PlayerModel.h"
+
+namespace Pelorin {
+
+void JobTool::OnTriggerEnter(engine::Collider& other) {
+    if (inCharacter) return;
+    PlayerModel* player = other.GetComponent<PlayerModel>();
+    if (!player) return;
+    const bool upgrade = player->CurrentJobTool() != JobType::None && player->CurrentJobTool() == jobToolType;
+    player->OnTouchJobTool(jobToolType);
+    if (engine::Trace::On()) {
+        auto line = engine::Trace::Event("tool");
+        line.Object("object", gameObject())
+            .Str("kind", JobName(jobToolType))
+            .Str("action", upgrade ? "upgrade" : "take");
+        // The character may have no held tool of this kind to show.
+        if (const JobTool* held = player->GetCurrentJobTool())
+            line.Vec3("scale", held->transform().LocalScale());
+    }
+    engine::Destroy(gameObject());
+}
+
+void JobTool::DoReset() {
+    transform().SetLocalScale(engine::Vector3(startScale));
+    ShareScale();
+}
+
+void JobTool::DoUpgrade() {
+    transform().SetLocalScale(transform().LocalScale() + engine::Vector3(scaleRate));
+    ShareScale();
+}
+
+void JobTool::SetActiveObj(bool active) {
+    gameObject().SetActive(active);
+    if (subTool) subTool->SetActive(active);
+}
+
+void JobTool::ShareScale() {
+    if (subTool) subTool->transform().SetLocalScale(transform().LocalScale());
+}
+
+}  // namespace Pelorin
