@@ -122,7 +122,18 @@ public:
 
     std::size_t ObjectCount() const { return _objects.size(); }
 
-    // ---- used by GameObject, Component and Transform; not for game code ----
+private:
+    // The object model's bookkeeping, for the rest of engine/core alone: objects, components and
+    // transforms call these, and game code reaches them through GameObject, Destroy, Instantiate and
+    // DontDestroyOnLoad.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend void Destroy(GameObject& object, float delaySeconds);
+    friend void Destroy(Component& component, float delaySeconds);
+    friend GameObject& Instantiate(const GameObject& original, Transform* parent);
+    friend void DontDestroyOnLoad(GameObject& object);
+
     GameObject& NewObject(std::string name, Scene* scene);
     void OnComponentAttached(Component& c);
     // Runs Awake/OnEnable/OnDisable on the subtree so that every component matches its object's state.
@@ -138,7 +149,6 @@ public:
     bool HooksSuspended() const { return _suspendHooks > 0; }
     void MarkListsDirty() { _listsDirty = true; }
 
-private:
     struct PendingLoad {
         std::string name;
         LoadSceneMode mode;
