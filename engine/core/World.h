@@ -95,6 +95,8 @@ public:
     // Called for every scene that finished loading, after its objects ran Awake and OnEnable.
     int AddSceneLoadedHandler(SceneLoadedHandler handler);
     void RemoveSceneLoadedHandler(int token);
+    // Handlers that are registered now, for leak checks in tests.
+    std::size_t SceneLoadedHandlerCount() const { return _sceneLoadedHandlers.size(); }
 
     // Calls `fn` for each root object of the loaded scenes (scene order, then the surviving objects);
     // stops when it returns true.

@@ -1,6 +1,7 @@
 #include "game/scenes/SceneManager.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Guard.h"
@@ -126,6 +127,12 @@ void SceneManager::Awake() {
     _sceneNode = node("scenes");
     _popupNode = node("popups");
     AdoptOpenScenes();
+}
+
+void SceneManager::OnDestroy() {
+    if (_loadedHandler != 0) engine::World::Current().RemoveSceneLoadedHandler(_loadedHandler);
+    _loadedHandler = 0;
+    Singleton<SceneManager>::OnDestroy();
 }
 
 void SceneManager::Update() {
@@ -299,80 +306,71 @@ void SceneManager::Register(const std::string& name, SceneBase& root) {
     _scenes[name] = &root;
 }
 
+template <class Root>
+void SceneManager::ShowLoaded(SceneBase& root, SceneID id, const std::any& data, std::size_t at,
+                              const char* refusal, bool replaceVisible) {
+    auto* shown = dynamic_cast<Root*>(&root);
+    if (!shown) {
+        Log::Error("[scenes] the root of '", root.gameObject().Name(), "' ", refusal);
+        ConsumeScene(root);
+        return EndAction();
+    }
+    constexpr bool popup = std::is_same_v<Root, Popup>;
+    auto& visible = [this]() -> auto& {
+        if constexpr (popup)
+            return _visiblePopups;
+        else
+            return _visibleScenes;
+    }
+    ();
+    if (replaceVisible) {
+        for (const auto& other : std::vector(visible)) {
+            if (!other) continue;
+            if (other->AliveAfterClose()) {
+                Place(*other, *_pool);
+                other->gameObject().SetActive(false);
+            } else {
+                Unregister(other->gameObject().Name());
+                engine::Destroy(other->gameObject());
+            }
+        }
+        visible.clear();
+    }
+    Place(root, popup ? *_popupNode : *_sceneNode);
+    root.SetID(id);
+    visible.insert(visible.begin() + static_cast<std::ptrdiff_t>(std::min(at, visible.size())),
+                   engine::Ref<Root>(shown));
+    if (!Guard("Init", root, [&] { root.Init(data); })) return;
+    Guard("AnimateIn", root, [&] { root.AnimateIn(); });
+}
+
 void SceneManager::OnSceneLoaded(SceneBase& root) {
     if (!_action) return;
     Action& action = *_action;
-    auto initAndAnimate = [&](const std::any& data) {
-        if (!Guard("Init", root, [&] { root.Init(data); })) return;
-        Guard("AnimateIn", root, [&] { root.AnimateIn(); });
-    };
+    constexpr std::size_t last = static_cast<std::size_t>(-1);
     switch (action.Type) {
         case ActionType::OpenScene: {
             auto& open = static_cast<SceneOpenAction&>(action);
-            auto* scene = dynamic_cast<Scene*>(&root);
-            if (!scene) {
-                Log::Error("[scenes] the root of '", root.gameObject().Name(),
-                           "' is not a Scene; open popups with OpenPopup");
-                ConsumeScene(root);
-                return EndAction();
-            }
-            if (open.OpenType == SceneOpenType::Single) {
-                for (const auto& visible : std::vector(_visibleScenes)) {
-                    if (!visible) continue;
-                    if (visible->AliveAfterClose()) {
-                        Place(*visible, *_pool);
-                        visible->gameObject().SetActive(false);
-                    } else {
-                        Unregister(visible->gameObject().Name());
-                        engine::Destroy(visible->gameObject());
-                    }
-                }
-                _visibleScenes.clear();
-            }
-            Place(root, *_sceneNode);
-            root.SetID(open.SceneId);
-            _visibleScenes.emplace_back(scene);
-            initAndAnimate(open.Data);
-            return;
+            return ShowLoaded<Scene>(root, open.SceneId, open.Data, last,
+                                     "is not a Scene; open popups with OpenPopup",
+                                     open.OpenType == SceneOpenType::Single);
+        }
+        case ActionType::ReloadScene: {
+            auto& reload = static_cast<SceneReloadAction&>(action);
+            return ShowLoaded<Scene>(root, reload.SceneId, reload.Data,
+                                     static_cast<std::size_t>(std::max(reload.Index, 0)),
+                                     "is not a Scene and cannot be reloaded");
+        }
+        case ActionType::OpenPopup: {
+            auto& open = static_cast<PopupOpenAction&>(action);
+            return ShowLoaded<Popup>(root, open.SceneId, open.Data, last,
+                                     "is not a Popup; open scenes with OpenScene");
         }
         case ActionType::PreloadScene:
             Place(root, *_pool);
             root.gameObject().SetActive(false);
             root.SetID(static_cast<SceneAction&>(action).SceneId);
             return EndAction();
-        case ActionType::ReloadScene: {
-            auto& reload = static_cast<SceneReloadAction&>(action);
-            auto* scene = dynamic_cast<Scene*>(&root);
-            if (!scene) {
-                Log::Error("[scenes] the root of '", root.gameObject().Name(),
-                           "' is not a Scene and cannot be reloaded");
-                ConsumeScene(root);
-                return EndAction();
-            }
-            Place(root, *_sceneNode);
-            root.SetID(reload.SceneId);
-            const auto at = std::min<std::size_t>(static_cast<std::size_t>(std::max(reload.Index, 0)),
-                                                  _visibleScenes.size());
-            _visibleScenes.insert(_visibleScenes.begin() + static_cast<std::ptrdiff_t>(at),
-                                  engine::Ref<Scene>(scene));
-            initAndAnimate(reload.Data);
-            return;
-        }
-        case ActionType::OpenPopup: {
-            auto& open = static_cast<PopupOpenAction&>(action);
-            auto* popup = dynamic_cast<Popup*>(&root);
-            if (!popup) {
-                Log::Error("[scenes] the root of '", root.gameObject().Name(),
-                           "' is not a Popup; open scenes with OpenScene");
-                ConsumeScene(root);
-                return EndAction();
-            }
-            Place(root, *_popupNode);
-            root.SetID(open.SceneId);
-            _visiblePopups.emplace_back(popup);
-            initAndAnimate(open.Data);
-            return;
-        }
         default:
             return;  // no request in progress expects a loaded root
     }
