@@ -37,7 +37,7 @@ TEST_F(BootScene, LoadsGameplayThroughTheManagerWithoutErrors) {
     Frames(120);
     SceneBase* root = sm->GetLoadedScene(SceneID::Gameplay);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root, Gameplay::Instance);
+    EXPECT_EQ(root, Gameplay::Instance());
     EXPECT_EQ(root->transform().Parent(), sm->SceneNode());
     EXPECT_EQ(world->FindScene("Gameplay"), nullptr) << "the emptied engine scene is unloaded";
     EXPECT_LE(sm->QueuedRequests(), 2u) << "the repeated requests do not pile up";
