@@ -12,6 +12,7 @@
 namespace engine {
 
 World* World::s_current = nullptr;
+std::atomic<std::thread::id> World::s_mainThread{};
 
 namespace {
 
@@ -34,6 +35,7 @@ World::World(WorldSettings settings) : _settings(std::move(settings)) {
     assert(!s_current && "only one World may exist at a time");
     if (_settings.sceneLoadFrames < 1) _settings.sceneLoadFrames = 1;
     s_current = this;
+    s_mainThread.store(std::this_thread::get_id(), std::memory_order_release);
 }
 
 World::~World() {
@@ -58,6 +60,10 @@ World::~World() {
 World& World::Current() {
     assert(s_current && "no World exists");
     return *s_current;
+}
+
+bool World::OnMainThread() {
+    return std::this_thread::get_id() == s_mainThread.load(std::memory_order_acquire);
 }
 
 // ---- the frame ----

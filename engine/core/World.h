@@ -11,10 +11,12 @@
 //  8. tweens;  9. LateUpdate;  10. render;  11. end of frame: deferred destruction, then scene unloads.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -61,6 +63,8 @@ public:
 
     static World& Current();
     static World* CurrentOrNull() { return s_current; }
+    // True on the thread that made the current World, the main thread: the only one that may touch objects.
+    static bool OnMainThread();
 
     // Runs one whole frame; `realDeltaSeconds` is the real time since the previous frame.
     void Frame(double realDeltaSeconds);
@@ -186,6 +190,7 @@ private:
     std::unique_ptr<Scene> MakeScene(std::string name);
 
     static World* s_current;
+    static std::atomic<std::thread::id> s_mainThread;
 
     WorldSettings _settings;
     TimeState _time;
