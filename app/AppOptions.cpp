@@ -1,16 +1,24 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <sstream>
 
 namespace app {
 
 namespace {
 
+// A finite number written out whole; "nan" and "inf" are numbers to the parser but not to any option.
 bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end;
+    return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
+
+// Time options go up to a year: past that a run is a mistake, not a wait.
+constexpr double MaxSeconds = 365.0 * 24 * 60 * 60;
 
 }  // namespace
 
@@ -22,7 +30,7 @@ const char* Usage() {
            "  --trace FILE                       write the play trace (one JSON object per line) to FILE\n"
            "settings (KEY=VALUE lines in <data dir>/settings.conf, or --set):\n"
            "  window.width, window.height        window size in pixels (default 540x960)\n"
-           "  render.samples                     edge smoothing samples (default 4; 1 turns it off)\n"
+           "  render.samples                     edge smoothing samples (default 0: 4, or 1 on a software rasteriser)\n"
            "  profile.passphrase                 the save file's pass phrase\n"
            "  dev.open_scene, dev.open_popup     a scene or popup to open at start (e.g. Sample)\n"
            "  dev.devtools                       1 wakes the screenshot key (space) and the FPS counter\n"
@@ -54,11 +62,17 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             out = args[++i];
             return true;
         };
-        auto number = [&](double& out, double min, const char* what) {
+        auto number = [&](double& out, double min, double max, const char* what) {
             std::string text;
             if (!value(text)) return false;
             if (!ParseNumber(text, out) || out < min) {
                 error = "option " + a + " needs " + what + ", not '" + text + "'";
+                return false;
+            }
+            if (out > max) {
+                std::ostringstream most;
+                most << std::setprecision(15) << max;
+                error = "option " + a + " needs " + what + " up to " + most.str() + ", not '" + text + "'";
                 return false;
             }
             return true;
@@ -72,16 +86,18 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
-            if (!number(n, 0, "a whole number of frames")) return std::nullopt;
-            if (n != static_cast<double>(static_cast<int>(n))) {
+            constexpr double MaxFrames = std::numeric_limits<int>::max();
+            if (!number(n, 0, MaxFrames, "a whole number of frames")) return std::nullopt;
+            if (n != std::floor(n)) {
                 error = "option --frames needs a whole number of frames";
                 return std::nullopt;
             }
             o.frames = static_cast<int>(n);
         } else if (a == "--seconds") {
-            if (!number(o.seconds, 0, "a number of seconds")) return std::nullopt;
+            if (!number(o.seconds, 0, MaxSeconds, "a number of seconds")) return std::nullopt;
         } else if (a == "--every") {
-            if (!number(o.everySeconds, 0.001, "a positive number of seconds")) return std::nullopt;
+            if (!number(o.everySeconds, 0.001, MaxSeconds, "a positive number of seconds"))
+                return std::nullopt;
         } else if (a == "--screenshots") {
             if (!value(o.screenshotsDir)) return std::nullopt;
         } else if (a == "--data-dir") {

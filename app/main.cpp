@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/SceneFile.h"
 #include "engine/render/GameLoop.h"
@@ -71,7 +72,12 @@ int main(int argc, char** argv) {
 
     // Settings: the data folder's settings.conf, then the command line's --set, which wins. The save tool
     // needs them too (the pass phrase is a setting).
-    if (!engine::Settings::LoadFile((dataDir / "settings.conf").string(), error)) engine::Log::Warning(error);
+    const std::filesystem::path conf = dataDir / "settings.conf";
+    if (auto text = engine::ReadFile(conf, engine::SmallFileLimit); text)
+        for (const std::string& bad : engine::Settings::LoadText(text.Value(), conf.string()))
+            engine::Log::Warning("[settings] ", bad);
+    else if (!text.NotFound() && text.GetStatus().Code() != std::errc::not_a_directory)
+        engine::Log::Warning("[settings] ", text.Error(), "; the built-in settings apply");
     for (const std::string& assignment : options->settings)
         engine::Settings::SetFromAssignment(assignment);
 
@@ -89,14 +95,14 @@ int main(int argc, char** argv) {
 
     engine::RunSettings run;
     // Portrait like the phone the game is made for; settings.conf or --set window.width=... change it.
-    run.window.width = engine::Settings::GetInt("window.width", 540);
-    run.window.height = engine::Settings::GetInt("window.height", 960);
+    run.window.width = engine::Settings::GetInt("window.width", 540, 1, 16384);
+    run.window.height = engine::Settings::GetInt("window.height", 960, 1, 16384);
     run.window.headless = options->headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
     run.frames = options->frames;
     run.seconds = options->seconds;
     run.screenshotsDir = options->screenshotsDir;
     run.everySeconds = options->everySeconds;
-    run.samples = engine::Settings::GetInt("render.samples", 4);
+    run.samples = engine::Settings::GetInt("render.samples", 0, 0, 64);
 #ifndef NDEBUG
     run.frameTimeReadout = true;  // debug builds only: release pictures stay clean
 #endif
@@ -113,7 +119,7 @@ int main(int argc, char** argv) {
             engine::Log::Warning("[audio] ", speakers.Error(), "; the game plays silently");
 
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
-    Pelorin::ActivateDevTools(engine::Settings::GetInt("dev.devtools", 0) == 1);
+    Pelorin::ActivateDevTools(engine::Settings::GetInt("dev.devtools", 0, 0, 1) == 1);
     OpenDevScenes();
 
     const long frame = loop.Run();

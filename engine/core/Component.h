@@ -42,8 +42,8 @@ public:
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
-    // Editor-set fields, listed once; see FieldVisitor.h. Derived classes call their base's VisitFields
-    // first.
+    // Editor-set fields, listed once; see FieldVisitor.h. Derived classes list their base's fields first,
+    // through VisitInherited.
     virtual void VisitFields(FieldVisitor&) {}
 
     // Hooks.

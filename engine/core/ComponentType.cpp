@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 
 namespace engine {
@@ -43,6 +44,13 @@ const ComponentType* ComponentRegistry::Find(const std::type_info& type) {
     return it == ByType().end() ? nullptr : it->second;
 }
 
+std::vector<const ComponentType*> ComponentRegistry::Registered() {
+    std::vector<const ComponentType*> out;
+    for (const auto& entry : ByName())
+        out.push_back(entry.second);
+    return out;
+}
+
 std::string ComponentRegistry::RegisteredNames() {
     std::string out;
     for (const auto& [name, type] : ByName()) {
@@ -69,6 +77,53 @@ std::string DemangledName(const std::type_info& type) {
         }
     }
     return out;
+}
+
+namespace {
+
+// Passes on the fields outside every VisitInherited bracket.
+class DeclaredOnly final : public FieldVisitor {
+public:
+    explicit DeclaredOnly(FieldVisitor& inner) : _inner(inner) {}
+    void Field(std::string_view n, bool& v) override { Pass(n, v); }
+    void Field(std::string_view n, std::int32_t& v) override { Pass(n, v); }
+    void Field(std::string_view n, float& v) override { Pass(n, v); }
+    void Field(std::string_view n, double& v) override { Pass(n, v); }
+    void Field(std::string_view n, std::string& v) override { Pass(n, v); }
+    void Field(std::string_view n, Vector2& v) override { Pass(n, v); }
+    void Field(std::string_view n, Vector3& v) override { Pass(n, v); }
+    void Field(std::string_view n, Vector4& v) override { Pass(n, v); }
+    void Field(std::string_view n, Quaternion& v) override { Pass(n, v); }
+    void Field(std::string_view n, Color& v) override { Pass(n, v); }
+    void Enum(std::string_view n, std::int32_t& v, std::span<const EnumEntry> names) override {
+        if (_depth == 0) _inner.Enum(n, v, names);
+    }
+    void Reference(std::string_view n, RefSlot& ref) override {
+        if (_depth == 0) _inner.Reference(n, ref);
+    }
+    // The elements are visited by the inner visitor itself.
+    void List(std::string_view n, ListSlot& list) override {
+        if (_depth == 0) _inner.List(n, list);
+    }
+    void BeginInherited() override { ++_depth; }
+    void EndInherited() override { --_depth; }
+
+private:
+    template <class T>
+    void Pass(std::string_view name, T& value) {
+        if (_depth == 0) _inner.Field(name, value);
+    }
+    FieldVisitor& _inner;
+    int _depth = 0;
+};
+
+}  // namespace
+
+void VisitDeclaredFields(Component& component, FieldVisitor& visitor) {
+    const ComponentType* type = ComponentRegistry::Find(typeid(component));
+    if (type && !type->declaresFields) return;
+    DeclaredOnly declared(visitor);
+    component.VisitFields(declared);
 }
 
 std::string TypeDisplayName(const std::type_info& type) {

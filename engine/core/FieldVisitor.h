@@ -92,12 +92,18 @@ public:
     virtual void Enum(std::string_view name, std::int32_t& value, std::span<const EnumEntry> names) = 0;
     virtual void Reference(std::string_view name, RefSlot& ref) = 0;
     virtual void List(std::string_view name, ListSlot& list) = 0;
+    // Around the fields a type inherits (see VisitInherited); visitors that do not care ignore them.
+    virtual void BeginInherited() {}
+    virtual void EndInherited() {}
 
     // Values a type refuses (a mass of 0, a NaN size): a visitor that reads outside data says so here, and
     // the read fails with `expected` as the message for that field. Only such visitors answer true to
     // Checks(), so a type can skip costly checks for the others (cloning, writing).
     virtual bool Checks() const { return false; }
     virtual void Invalid(std::string_view /*name*/, std::string_view /*expected*/) {}
+    // For a checking visitor: whether the data gave the field a value, so that a type can refuse in a file
+    // a value it takes as its default (a (0, 0) that means "off").
+    virtual bool Given(std::string_view /*name*/) const { return true; }
 
     // The entry point that VisitFields uses: v("moveSpeed", moveSpeed).
     template <class T>
@@ -159,6 +165,16 @@ template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
 }  // namespace detail
+
+// A derived type lists its base's fields through this, before its own, instead of calling Base::VisitFields
+// itself, so that the fields a type declares can be told from those it inherits (VisitDeclaredFields):
+//     void VisitFields(FieldVisitor& v) override { VisitInherited<Graphic>(*this, v); v("sprite", sprite); }
+template <class Base>
+void VisitInherited(Base& self, FieldVisitor& v) {
+    v.BeginInherited();
+    self.Base::VisitFields(v);
+    v.EndInherited();
+}
 
 template <class T>
 void FieldVisitor::operator()(std::string_view name, T& value) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -179,21 +180,78 @@ Status AtomicFile::Write(const std::filesystem::path& path, std::string_view byt
     return Status::Success();
 }
 
-Result<std::string> ReadFile(const std::filesystem::path& path) {
+namespace {
+
+int g_readFailure = 0;
+
+// What a path that is no regular file turned out to be, for messages.
+const char* Kind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder, not a file";
+    if (S_ISFIFO(mode)) return "a named pipe (FIFO), not a regular file";
+    if (S_ISCHR(mode)) return "a character device, not a regular file";
+    if (S_ISBLK(mode)) return "a block device, not a regular file";
+    if (S_ISSOCK(mode)) return "a socket, not a regular file";
+    return "not a regular file";
+}
+
+// The codes a refusal carries; a read of a regular file never fails with them.
+constexpr int RefusedNotAFile = ENOTSUP;
+constexpr int RefusedTooLarge = EFBIG;
+
+Status TooLarge(const std::string& shown, std::uintmax_t size, std::size_t maxBytes) {
+    return Status::Failure("cannot read '" + shown + "': it is " + std::to_string(size) +
+                               " bytes, more than the " + std::to_string(maxBytes) +
+                               " bytes a file of this kind may have",
+                           Errno(RefusedTooLarge));
+}
+
+}  // namespace
+
+void InjectReadFailureForTesting(int error) {
+    g_readFailure = error;
+}
+void ClearReadFailureForTesting() {
+    g_readFailure = 0;
+}
+
+bool ReadRefused(const Status& status) {
+    const std::error_code code = status.Code();
+    return code.category() == std::generic_category() &&
+           (code.value() == EISDIR || code.value() == RefusedNotAFile || code.value() == RefusedTooLarge);
+}
+
+Result<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
     const std::string shown = path.string();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
+    auto failed = [&](int e) {
         return Status::Failure("cannot read '" + shown + "': " + Describe(e), Errno(e));
-    }
+    };
+    // Non-blocking, so that opening a pipe returns at once; the flag is dropped again for a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return failed(errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
         ::close(fd);
-        return Status::Failure("cannot read '" + shown + "': " + Describe(e), Errno(e));
+        return failed(e);
     }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        const bool link = std::filesystem::is_symlink(path);
+        return Status::Failure(
+            "cannot read '" + shown + "': it is " + (link ? "a symbolic link to " : "") + Kind(st.st_mode),
+            Errno(S_ISDIR(st.st_mode) ? EISDIR : RefusedNotAFile));
+    }
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return TooLarge(shown, static_cast<std::uintmax_t>(st.st_size), maxBytes);
+    }
+    if (g_readFailure != 0) {
+        ::close(fd);
+        return failed(g_readFailure);
+    }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::string out;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    out.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -202,7 +260,14 @@ Result<std::string> ReadFile(const std::filesystem::path& path) {
             if (errno == EINTR) continue;
             const int e = errno;
             ::close(fd);
-            return Status::Failure("cannot read '" + shown + "': " + Describe(e), Errno(e));
+            return failed(e);
+        }
+        // A file that grows while it is read, or one whose size the system does not know, stops at the limit.
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            return Status::Failure("cannot read '" + shown + "': it holds more than the " +
+                                       std::to_string(maxBytes) + " bytes a file of this kind may have",
+                                   Errno(RefusedTooLarge));
         }
         out.append(buffer, static_cast<std::size_t>(n));
     }

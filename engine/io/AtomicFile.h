@@ -2,6 +2,7 @@
 // with them. Saves, the key-value store and tools write through here. POSIX only; depends on Status.h.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,7 +36,22 @@ public:
 // Name of a step for messages ("fsync").
 std::string_view StepName(AtomicFile::Step step);
 
-// The whole content of a file, or why it could not be read (NotFound() tells a missing file apart).
-Result<std::string> ReadFile(const std::filesystem::path& path);
+// Size limits for ReadFile, by what is read: the files the game keeps for the player (a save, the
+// preferences, the settings: a few kilobytes each) and assets (scene files, fonts, pictures).
+inline constexpr std::size_t SmallFileLimit = std::size_t{1} << 20;
+inline constexpr std::size_t AssetFileLimit = std::size_t{64} << 20;
+
+// The whole content of a regular file of at most `maxBytes`, or why it could not be read. NotFound() tells a
+// missing file apart, ReadRefused() a path that is there but is no file to read: a folder, a pipe, a device
+// (also through a symbolic link), or a file over the limit. Such a path is refused at once, without reading
+// from it, so a pipe cannot block the caller and a device cannot fill the memory.
+Result<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes = AssetFileLimit);
+// True when ReadFile refused the path for what it is; reading it again would not help.
+bool ReadRefused(const Status& status);
+
+// ---- test seam: not for game code ----
+// The next reads fail with `error` (EIO, EACCES...) as if the system had said so, until cleared.
+void InjectReadFailureForTesting(int error);
+void ClearReadFailureForTesting();
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/io/JsonFieldReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::json {
 
@@ -80,6 +81,7 @@ void JsonFieldReader::FailWith(const std::string& where, std::string_view messag
 }
 
 bool JsonFieldReader::Finish() {
+    if (!Failed() && !_nonFiniteMessage.empty()) FailWith(_nonFiniteWhere, _nonFiniteMessage);
     if (Failed() || !_options.rejectUnknownMembers) return !Failed();
     for (auto it = _object.begin(); it != _object.end(); ++it) {
         const std::string& key = it.key();
@@ -123,10 +125,19 @@ void JsonFieldReader::Field(std::string_view name, std::int32_t& value) {
         Fail(Where(name), "an integer", Describe(*j));
 }
 
+void JsonFieldReader::NoteNonFinite(double value, const std::string& where, std::string message) {
+    if (!_options.finiteNumbers || std::isfinite(value) || !_nonFiniteMessage.empty()) return;
+    _nonFiniteWhere = where;
+    _nonFiniteMessage = std::move(message);
+}
+
 void JsonFieldReader::Field(std::string_view name, float& value) {
     const Json* j = Find(name);
     if (!j) return;
-    if (ReadFloat(*j, value)) return;
+    if (ReadFloat(*j, value)) {
+        NoteNonFinite(value, Where(name), "expected a finite number, got " + j->dump());
+        return;
+    }
     if (j->is_number())
         Fail(Where(name), "a number within float range", j->dump());
     else
@@ -136,7 +147,10 @@ void JsonFieldReader::Field(std::string_view name, float& value) {
 void JsonFieldReader::Field(std::string_view name, double& value) {
     const Json* j = Find(name);
     if (!j) return;
-    if (!ReadDouble(*j, value)) Fail(Where(name), "a number", Describe(*j));
+    if (ReadDouble(*j, value))
+        NoteNonFinite(value, Where(name), "expected a finite number, got " + j->dump());
+    else
+        Fail(Where(name), "a number", Describe(*j));
 }
 
 void JsonFieldReader::Field(std::string_view name, std::string& value) {
@@ -165,6 +179,9 @@ bool JsonFieldReader::ReadFloats(const Json& value, std::size_t n, float* out, c
             Fail(where, expected, std::string(Describe(value[i])) + " at [" + std::to_string(i) + "]");
             return false;
         }
+        NoteNonFinite(out[i], where,
+                      "expected " + std::string(expected) + ", got " + value[i].dump() +
+                          ", not a finite number, at [" + std::to_string(i) + "]");
     }
     return true;
 }
@@ -256,6 +273,10 @@ void JsonFieldReader::Invalid(std::string_view name, std::string_view expected) 
     // A problem of the whole object (a component missing beside this one), not of one member.
     _where.clear();
     _message = "expected " + std::string(expected);
+}
+
+bool JsonFieldReader::Given(std::string_view name) const {
+    return !_elements.empty() || _object.contains(name);
 }
 
 void JsonFieldReader::List(std::string_view name, ListSlot& list) {

@@ -5,6 +5,8 @@
 // too; "NaN", "Infinity", "-Infinity"); strings (null gives ""); Vector2/3/4 as arrays of 2/3/4 numbers;
 // Quaternion as 3 Euler degrees; Color as [r,g,b], [r,g,b,a] or "#RRGGBB"/"#RRGGBBAA"; enums by name or by
 // integer; references as a path string or null (through a ReferenceResolver); lists as arrays (null: empty).
+// Readers of scene files refuse numbers that are not finite; a type's own refusal (FieldVisitor::Invalid)
+// of such a value comes first.
 #pragma once
 
 #include <span>
@@ -38,11 +40,14 @@ public:
         std::string_view noun = "field";
         // Whose members these are, for the unknown-member hint ("fields of Test.Mover: ...").
         std::string_view owner = {};
+        // Numbers must be finite: "NaN", "Infinity" and "-Infinity" are refused (scene files).
+        bool finiteNumbers = false;
     };
 
     JsonFieldReader(const Json& object, Options options);
 
-    // Call after the visit: checks for unknown members when asked to. False when the read failed.
+    // Call after the visit: checks for numbers that are not finite and unknown members when asked to. False
+    // when the read failed.
     bool Finish();
     bool Failed() const { return !_message.empty(); }
     // "field 'skins[1]': expected a string or null, got a number".
@@ -68,6 +73,7 @@ public:
     void List(std::string_view name, ListSlot& list) override;
     bool Checks() const override { return true; }
     void Invalid(std::string_view name, std::string_view expected) override;
+    bool Given(std::string_view name) const override;
 
 private:
     struct Element {
@@ -83,6 +89,9 @@ private:
     // Reads an array of exactly n floats into out; reports with `expected` on failure.
     bool ReadFloats(const Json& value, std::size_t n, float* out, const std::string& where,
                     std::string_view expected);
+    // Keeps the first number read that is not finite when the options refuse those. It is reported by
+    // Finish, so that a type's own refusal of the value (Invalid), with its own words, comes first.
+    void NoteNonFinite(double value, const std::string& where, std::string message);
 
     const Json& _object;
     Options _options;
@@ -90,6 +99,8 @@ private:
     std::vector<Element> _elements;     // list elements being read, innermost last
     std::string _where;
     std::string _message;
+    std::string _nonFiniteWhere;
+    std::string _nonFiniteMessage;
 };
 
 }  // namespace engine::json

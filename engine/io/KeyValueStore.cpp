@@ -8,6 +8,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/JsonValues.h"
+#include "engine/io/SetAside.h"
 
 namespace engine {
 
@@ -137,7 +138,7 @@ void KeyValueStore::EnsureLoaded() {
 }
 
 void KeyValueStore::Load() {
-    Result<std::string> text = ReadFile(_file);
+    Result<std::string> text = ReadFile(_file, SmallFileLimit);
     if (!text) {
         // No file can be there (a missing folder, or a file where a folder should be): a first run.
         if (text.NotFound() || text.GetStatus().Code() == std::errc::not_a_directory) return;
@@ -184,23 +185,15 @@ void KeyValueStore::Load() {
 
 void KeyValueStore::SetAside(const std::string& why) {
     _values.clear();
-    std::error_code ec;
-    std::filesystem::path aside;
-    for (int n = 1; n <= 100; ++n) {
-        aside = _file;
-        aside += n == 1 ? std::string(".bad") : "." + std::to_string(n) + ".bad";
-        if (!std::filesystem::exists(aside, ec)) break;
-    }
-    std::filesystem::rename(_file, aside, ec);
-    if (ec) {
+    const Result<std::filesystem::path> aside = engine::SetAside(_file);
+    if (!aside) {
         _readOnlyBecause = "it is damaged and could not be set aside";
-        Log::Error("[io] the key-value store '", _file.string(), "' cannot be used (", why,
-                   ") and could not be set aside (", ec.message(),
-                   "); the store starts empty and will not write over it in this run");
+        Log::Error("[io] the key-value store '", _file.string(), "' cannot be used (", why, ") and ",
+                   aside.Error(), "; the store starts empty and will not write over it in this run");
         return;
     }
     Log::Warning("[io] the key-value store '", _file.string(), "' cannot be used (", why,
-                 "); it was kept as '", aside.string(), "' and the store starts empty");
+                 "); it was kept as '", aside.Value().string(), "' and the store starts empty");
 }
 
 Status KeyValueStore::Write() {

@@ -80,6 +80,7 @@ JsonFieldReader::Options ShapeOptions(std::span<const std::string_view> other = 
     o.rejectUnknownMembers = true;
     o.otherMembers = other;
     o.noun = "key";
+    o.finiteNumbers = true;
     return o;
 }
 
@@ -326,6 +327,7 @@ private:
             options.rejectUnknownMembers = true;
             options.references = this;
             options.owner = p.component->TypeName();
+            options.finiteNumbers = true;
             JsonFieldReader reader(p.fields ? *p.fields : noFields, options);
             p.component->VisitFields(reader);
             if (!reader.Finish())

@@ -57,19 +57,19 @@ bool Collider::InWorld() const {
 }
 
 void BoxCollider::VisitFields(FieldVisitor& v) {
-    Collider::VisitFields(v);
+    VisitInherited<Collider>(*this, v);
     v("size", size);
     if (v.Checks() && !FiniteSize(size)) v.Invalid("size", "three finite sizes of 0 or more");
 }
 
 void SphereCollider::VisitFields(FieldVisitor& v) {
-    Collider::VisitFields(v);
+    VisitInherited<Collider>(*this, v);
     v("radius", radius);
     if (v.Checks() && !FiniteLength(radius)) v.Invalid("radius", "a finite radius of 0 or more");
 }
 
 void CapsuleCollider::VisitFields(FieldVisitor& v) {
-    Collider::VisitFields(v);
+    VisitInherited<Collider>(*this, v);
     v("radius", radius);
     v("height", height);
     v("direction", direction);
@@ -80,7 +80,7 @@ void CapsuleCollider::VisitFields(FieldVisitor& v) {
 }
 
 void MeshCollider::VisitFields(FieldVisitor& v) {
-    Collider::VisitFields(v);
+    VisitInherited<Collider>(*this, v);
     v("vertices", vertices);
     if (!v.Checks()) return;
     for (const Vector3& p : vertices)

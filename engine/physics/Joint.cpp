@@ -58,7 +58,7 @@ bool Joint::InWorld() const {
 }
 
 void ConeTwistJoint::VisitFields(FieldVisitor& v) {
-    Joint::VisitFields(v);
+    VisitInherited<Joint>(*this, v);
     v("swingAxis", swingAxis);
     v("swingSpan1", swingSpan1);
     v("swingSpan2", swingSpan2);
@@ -71,7 +71,7 @@ void ConeTwistJoint::VisitFields(FieldVisitor& v) {
 }
 
 void HingeJoint::VisitFields(FieldVisitor& v) {
-    Joint::VisitFields(v);
+    VisitInherited<Joint>(*this, v);
     v("useLimits", useLimits);
     v("lowerLimit", lowerLimit);
     v("upperLimit", upperLimit);

@@ -59,12 +59,22 @@ void Camera::OnDisable() {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-    RenderRegistry* r = RenderRegistry::Find();
-    if (!r) return {};
-    std::vector<Camera*> out = r->cameras;
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> out;
+    AllCameras(out);
     return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out.clear();
+    RenderRegistry* r = RenderRegistry::Find();
+    if (!r) return;
+    // An insertion sort: stable, and unlike std::stable_sort it needs no buffer (there are a few cameras).
+    for (Camera* c : r->cameras) {
+        auto at = out.end();
+        while (at != out.begin() && (*(at - 1))->depth > c->depth)
+            --at;
+        out.insert(at, c);
+    }
 }
 
 Camera* Camera::Main() {

@@ -39,6 +39,8 @@ public:
     static Camera* Main();
     // Enabled cameras in drawing order.
     static std::vector<Camera*> AllCameras();
+    // The same into `out`, reusing its buffer.
+    static void AllCameras(std::vector<Camera*>& out);
 
     // World to the camera's view space in OpenGL's convention (x right, y up, looking along -z).
     Matrix4x4 WorldToCameraMatrix() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -80,7 +81,8 @@ void FrameBuilder::Build(RenderFrame& frame) {
 
 void FrameBuilder::AddCameras(RenderFrame& frame) {
     const float aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
-    for (Camera* cam : Camera::AllCameras()) {
+    Camera::AllCameras(_cameras);
+    for (Camera* cam : _cameras) {
         const Transform& t = cam->transform();
         CameraView v;
         v.view = cam->WorldToCameraMatrix();
@@ -116,7 +118,7 @@ void FrameBuilder::AddLight(RenderFrame& frame) {
 void FrameBuilder::AddMeshes(RenderFrame& frame) {
     RenderRegistry* r = RenderRegistry::Find();
     if (!r) return;
-    frame.meshes.reserve(r->meshes.size());
+    _unsorted.clear();
     for (MeshRenderer* m : r->meshes) {
         if (m->color.a <= 0.0f) continue;
         MeshDraw d;
@@ -126,11 +128,19 @@ void FrameBuilder::AddMeshes(RenderFrame& frame) {
         d.layer = m->gameObject().Layer();
         d.castShadows = m->castShadows;
         d.receiveShadows = m->receiveShadows;
-        frame.meshes.push_back(d);
+        _unsorted.push_back(d);
     }
-    // Fewer mesh switches for the renderer; the order among equal meshes stays as it was.
-    std::stable_sort(frame.meshes.begin(), frame.meshes.end(),
-                     [](const MeshDraw& a, const MeshDraw& b) { return a.mesh < b.mesh; });
+    // By mesh, for fewer mesh switches in the renderer, with the order among equal meshes as it was: a
+    // counting sort, which needs no buffer beyond the two kept here.
+    std::array<std::size_t, PrimitiveMeshCount> start{};
+    for (const MeshDraw& d : _unsorted)
+        ++start[static_cast<std::size_t>(d.mesh)];
+    std::size_t total = 0;
+    for (std::size_t& s : start)
+        total += std::exchange(s, total);
+    frame.meshes.resize(_unsorted.size());
+    for (const MeshDraw& d : _unsorted)
+        frame.meshes[start[static_cast<std::size_t>(d.mesh)]++] = d;
 }
 
 void FrameBuilder::AddWorldTexts(RenderFrame& frame) {
@@ -149,7 +159,8 @@ void FrameBuilder::AddWorldTexts(RenderFrame& frame) {
         st.fontSize = lineHeight / atlas->GetFont().LineHeight();
         st.alignment = wt->alignment;
         st.wrap = false;
-        const TextLayoutResult layout = LayoutText(*atlas, wt->text, st);
+        LayoutText(*atlas, wt->text, st, _layout);
+        const TextLayoutResult& layout = _layout;
         GlyphVertex v;
         v.anchor = t.Position();
         Pack(wt->color, v.color);
@@ -176,9 +187,9 @@ void FrameBuilder::AddWorldTexts(RenderFrame& frame) {
 }
 
 void FrameBuilder::AddInterface(RenderFrame& frame) {
-    std::vector<UIDrawItem> items;
-    Canvas::CollectDrawItems(items);
-    for (const UIDrawItem& item : items) {
+    _items.clear();
+    Canvas::CollectDrawItems(_items);
+    for (const UIDrawItem& item : _items) {
         const Graphic& g = *item.graphic;
         if (g.color.a <= 0.0f) continue;
         GlyphVertex v;
@@ -193,7 +204,8 @@ void FrameBuilder::AddInterface(RenderFrame& frame) {
             st.fontSize = static_cast<float>(text->fontSize);
             st.alignment = text->alignment;
             st.wrap = text->wrap;
-            for (const GlyphQuad& q : LayoutText(*atlas, text->text, st).quads) {
+            LayoutText(*atlas, text->text, st, _layout);
+            for (const GlyphQuad& q : _layout.quads) {
                 const UIPlacement p{q.box, item.placement.localToScreen};
                 const auto corners = p.ScreenCorners();
                 std::array<GlyphVertex, 4> c{v, v, v, v};
@@ -242,7 +254,8 @@ void FrameBuilder::AddOverlay(RenderFrame& frame) {
     Pack(Color(1.0f, 1.0f, 0.3f, 1.0f), v.color);
     Pack(Color::Black(), v.outlineColor);
     v.outline = 0.2f;
-    for (const GlyphQuad& q : LayoutText(*atlas, _overlay, st).quads) {
+    LayoutText(*atlas, _overlay, st, _layout);
+    for (const GlyphQuad& q : _layout.quads) {
         std::array<GlyphVertex, 4> c{v, v, v, v};
         const Vector2 lo = q.box.Min(), hi = q.box.Max();
         c[0].anchor = {lo.x, lo.y, 0.0f};

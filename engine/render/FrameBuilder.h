@@ -4,10 +4,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -30,6 +33,11 @@ private:
     FontLibrary& _fonts;
     SpriteLibrary& _sprites;
     std::string _overlay;
+    // Kept between frames so that a steady scene is described without allocating.
+    std::vector<Camera*> _cameras;
+    std::vector<MeshDraw> _unsorted;
+    std::vector<UIDrawItem> _items;
+    TextLayoutResult _layout;
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ struct RunSettings {
     std::string screenshotsDir;  // empty: no screenshots
     double everySeconds = 1.0;   // of game time between screenshots
     bool frameTimeReadout = false;
-    int samples = 4;  // per pixel, for smooth edges; 1 switches that off
+    int samples = 0;  // per pixel, for smooth edges; 1 switches that off, 0 takes what fits the device
 };
 
 class GameLoop {

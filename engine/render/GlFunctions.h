@@ -49,6 +49,8 @@ namespace engine::gl {
     X(VertexAttribPointer, VERTEXATTRIBPOINTER)                       \
     X(DrawArrays, DRAWARRAYS)                                         \
     X(DrawElements, DRAWELEMENTS)                                     \
+    X(DrawElementsInstanced, DRAWELEMENTSINSTANCED)                   \
+    X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                       \
     X(CreateShader, CREATESHADER)                                     \
     X(ShaderSource, SHADERSOURCE)                                     \
     X(CompileShader, COMPILESHADER)                                   \

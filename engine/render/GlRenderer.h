@@ -1,23 +1,26 @@
-// The OpenGL 3.3 core renderer: lit meshes with a directional light and a shadow map, camera-facing world
-// texts, then the user interface (colours, texts and sprites) on top, into whatever framebuffer is current
-// (the window's or the offscreen surface's). Create it while its context is current and destroy it before the
-// context goes. Internal to engine/render apart from this class.
+// The OpenGL 3.3 core renderer's passes: lit meshes with a directional light and a shadow map, camera-facing
+// world texts, then the user interface (colours, texts and sprites) on top, into whatever framebuffer is
+// current (the window's or the offscreen surface's). Create it while its context is current and destroy it
+// before the context goes. What it draws with is made and kept by GlResources. Internal to engine/render
+// apart from this class.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/GlFunctions.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/InstanceBatcher.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 class GlRenderer final : public Renderer {
 public:
-    // Fails with a message when the context lacks OpenGL 3.3 or a shader does not build.
-    static Result<std::unique_ptr<GlRenderer>> Create(int samples = 4);
+    // Fails with a message when the context lacks OpenGL 3.3 or a shader does not build. Samples 0 or less:
+    // what fits the device (HardwareSamples, or SoftwareSamples on a software rasteriser).
+    static Result<std::unique_ptr<GlRenderer>> Create(int samples = 0);
     ~GlRenderer() override;
 
     const char* Name() const override { return "opengl"; }
@@ -26,52 +29,47 @@ public:
 
     std::string Description() const override;
     void Finish() override { gl.Finish(); }
-    static constexpr int ShadowMapSize = 2048;
+
+    // Samples per pixel chosen when none is asked for: a graphics chip smooths edges with four at little
+    // cost; a software rasteriser pays for each, four nearly doubling its frame.
+    static constexpr int HardwareSamples = 4;
+    static constexpr int SoftwareSamples = 1;
+    int Samples() const { return _samples; }
+
+    // The shadow map keeps the same texel density whatever the shadow distance, within these bounds: the
+    // default distance of 40 gets 1024 texels square, a texel of 4 cm, which the shadow filter's softness
+    // hides; a software rasteriser pays for every texel of the map each frame.
+    static constexpr float ShadowTexelsPerUnit = 25.6f;
+    static constexpr int MinShadowMapSize = 512;
+    static constexpr int MaxShadowMapSize = 2048;
+    static int ShadowMapSizeFor(float shadowDistance);
+
+    // Fog begins at this fraction of the camera's far clip.
+    static constexpr float FogStart = 0.6f;
+
+    // For tests: draws every group with the variant that has every feature the frame has, so that its
+    // pictures can be held against those of the lean variants.
+    void SetAllFeatures(bool on) { _allFeatures = on; }
 
 private:
-    struct Program {
-        GLuint id = 0;
-        std::vector<std::pair<std::string, GLint>> uniforms;
-        GLint U(const char* name) const;
-    };
-    struct MeshBuffers {
-        GLuint vao = 0, vbo = 0, ebo = 0;
-        GLsizei indexCount = 0;
-    };
-    struct AtlasTexture {
-        GLuint id = 0;
-        std::uint64_t revision = 0;
-    };
-
-    GlRenderer() = default;
-    bool Init(std::string& error);
-    // Makes (or remakes, at a new size) the multisampled target; false leaves drawing straight to the screen.
-    bool PrepareTarget();
-    bool Build(Program& p, const char* vertex, const char* fragment, const std::vector<const char*>& uniforms,
-               std::string& error);
-    void UploadAtlases(FontLibrary& fonts);
-    // Sprites never change once decoded: each is uploaded the first frame it is in the library.
-    void UploadSprites(const SpriteLibrary& sprites);
-    GLuint TextureOf(const GlyphBatch& batch) const;
+    GlRenderer() : _res(gl) {}
+    Status Init();
     Matrix4x4 ShadowPass(const RenderFrame& frame, const CameraView& cam);
     void MeshPass(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                   bool shadows);
+    float NormalOffset(float shadowDistance) const;
+    void SetPassUniforms(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
+                         bool shadows);
     void GlyphPass(const std::vector<GlyphVertex>& vertices, const std::vector<GlyphBatch>& batches,
                    const Matrix4x4& viewProj, Vector3 right, Vector3 up, int cullingMask);
 
     gl::Functions gl;
-    Program _lit, _depth, _glyph;
-    std::array<MeshBuffers, PrimitiveMeshCount> _meshes{};
-    GLuint _glyphVao = 0, _glyphVbo = 0;
-    GLuint _whiteTexture = 0;
-    GLuint _shadowFbo = 0, _shadowTexture = 0;
-    std::vector<AtlasTexture> _atlases;
-    std::vector<GLuint> _sprites;  // by sprite library index
+    GlResources _res;
+    InstanceBatcher _batcher;
+    Matrix4x4 _lightViewProj{1.0f};
+    bool _allFeatures = false;
     int _width = 0, _height = 0;
     int _samples = 1;
-    GLuint _target = 0;  // where a frame is drawn before it is resolved onto the screen; 0: the screen itself
-    GLuint _targetColor = 0, _targetDepth = 0;
-    int _targetWidth = 0, _targetHeight = 0;
     bool _errorLogged = false;
 };
 

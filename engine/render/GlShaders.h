@@ -3,83 +3,121 @@
 
 namespace engine::gl {
 
-// Meshes: a base colour, a hemisphere of ambient light, one directional light whose direct part the shadow
-// map can block, and fog towards the background at the far end of the camera's range.
-inline constexpr const char* LitVs = R"(#version 330 core
+// The version line every program starts with; feature switches (`#define SHADOWS`, ...) follow it.
+inline constexpr const char* Version = "#version 330 core\n";
+
+// Meshes, drawn instanced: a base colour, a hemisphere of ambient light, one directional light whose direct
+// part the shadow map can block, and fog towards the background at the far end of the camera's range. Each
+// instance brings its placement, the matrix for its normals and its colour. Compiled once per feature set:
+// SHADOWS samples the shadow map, FOG fades towards the fog colour; without them the fragment shader does not
+// pay for them. With nothing in shadow and nothing in the fog, every variant draws the same pixels.
+inline constexpr const char* LitVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProj;
+out vec3 vNormal;
+flat out vec4 vColor;
+#ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
-out vec3 vNormal;
-out vec3 vWorld;
 out vec4 vShadow;
+#endif
+#ifdef FOG
+out vec3 vWorld;
+#endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
     vNormal = n;
-    vWorld = world.xyz;
+    vColor = aColor;
+#ifdef SHADOWS
     vShadow = uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0);
+#endif
+#ifdef FOG
+    vWorld = world.xyz;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-inline constexpr const char* LitFs = R"(#version 330 core
+inline constexpr const char* LitFs = R"(
 in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vShadow;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uShadowOn;
+out vec4 fragColor;
+#ifdef SHADOWS
+in vec4 vShadow;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-out vec4 fragColor;
 float Shadowed() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 0.0;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
+    // Nine filtered lookups a texel apart weigh the 4 x 4 texels around the point by (1 - f, 1, 1, f) along
+    // each axis, f being the point's place between texel centres; two filtered lookups per axis, each between
+    // a pair of those texels and weighted by its pair's sum, give the same weights: four lookups, not nine.
+    vec2 t = p.xy / uShadowTexel - 0.5;
+    vec2 i = floor(t);
+    vec2 f = t - i;
+    vec2 wa = 2.0 - f, wb = 1.0 + f;
+    vec2 a = (i - 0.5 + 1.0 / wa) * uShadowTexel;
+    vec2 b = (i + 1.5 + f / wb) * uShadowTexel;
+    float lit = wa.x * wa.y * texture(uShadowMap, vec3(a.x, a.y, p.z)) +
+                wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, p.z)) +
+                wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, p.z)) +
+                wb.x * wb.y * texture(uShadowMap, vec3(b.x, b.y, p.z));
     // Fade out towards the edge of the shadowed area instead of stopping at a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return (1.0 - lit / 9.0) * fade;
 }
+#endif
+#ifdef FOG
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+#endif
 void main() {
     vec3 n = normalize(vNormal);
     float direct = max(dot(n, uToLight), 0.0);
-    float shadow = uShadowOn == 1 ? Shadowed() * uShadowStrength : 0.0;
+#ifdef SHADOWS
+    float shadow = Shadowed() * uShadowStrength;
     vec3 ambient = uAmbient * (0.85 + 0.15 * n.y) * (1.0 - 0.25 * shadow);
-    vec3 c = uColor.rgb * (ambient + uLightColor * direct * (1.0 - shadow));
+    vec3 c = vColor.rgb * (ambient + uLightColor * direct * (1.0 - shadow));
+#else
+    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+    vec3 c = vColor.rgb * (ambient + uLightColor * direct);
+#endif
+#ifdef FOG
     float distance = length(vWorld - uCameraPosition);
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, fog * fog), uColor.a);
+    c = mix(c, uFogColor, fog * fog);
+#endif
+    fragColor = vec4(c, vColor.a);
 }
 )";
 
-inline constexpr const char* DepthVs = R"(#version 330 core
+// The shadow map's depth, instanced: each instance brings its whole transform into the light's clip space.
+inline constexpr const char* DepthVs = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightMvp;
-void main() { gl_Position = uLightMvp * vec4(aPosition, 1.0); }
+layout(location = 2) in mat4 aLightMvp;
+void main() { gl_Position = aLightMvp * vec4(aPosition, 1.0); }
 )";
 
-inline constexpr const char* DepthFs = R"(#version 330 core
+inline constexpr const char* DepthFs = R"(
 void main() {}
 )";
 
 // Texts, filled rectangles and sprites: a corner is its anchor moved along the camera's right and up by its
 // offset (interface corners have no offset); coverage comes from the atlas's distance field, with an optional
 // outline around the glyph, or, for a sprite, its texels are tinted by the vertex colour.
-inline constexpr const char* GlyphVs = R"(#version 330 core
+inline constexpr const char* GlyphVs = R"(
 layout(location = 0) in vec3 aAnchor;
 layout(location = 1) in vec2 aOffset;
 layout(location = 2) in vec2 aUv;
@@ -103,7 +141,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* GlyphFs = R"(#version 330 core
+inline constexpr const char* GlyphFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutlineColor;

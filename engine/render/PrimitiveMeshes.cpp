@@ -56,25 +56,26 @@ void AddRevolution(MeshData& m, const std::vector<Ring>& rings, int segments) {
             const std::uint32_t a = base + i * columns + s, b = a + 1;
             const std::uint32_t c = a + columns, d = b + columns;
             // Going up the ring and around towards +angle (x to z) turns about the outward normal this way.
-            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            // Next to a pole (a ring of radius 0) one of the two triangles has no area: it is left out.
+            if (rings[i].radius > 0.0f) m.indices.insert(m.indices.end(), {a, c, b});
+            if (rings[i + 1].radius > 0.0f) m.indices.insert(m.indices.end(), {b, c, d});
         }
     }
 }
 
+// A flat cap as a fan from one rim point: segments - 2 triangles, facing up or down.
 void AddDisc(MeshData& m, float y, float radius, bool up, int segments) {
-    const auto centre = static_cast<std::uint32_t>(m.vertices.size());
+    const auto first = static_cast<std::uint32_t>(m.vertices.size());
     const Vector3 n = up ? Vec3::Up : Vec3::Down;
-    m.vertices.push_back({{0.0f, y, 0.0f}, n});
-    for (int s = 0; s <= segments; ++s) {
+    for (int s = 0; s < segments; ++s) {
         const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
         m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n});
     }
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
-        const std::uint32_t a = centre + 1 + s, b = a + 1;
+    for (std::uint32_t s = 1; s + 1 < static_cast<std::uint32_t>(segments); ++s) {
         if (up)
-            m.indices.insert(m.indices.end(), {centre, b, a});
+            m.indices.insert(m.indices.end(), {first, first + s + 1, first + s});
         else
-            m.indices.insert(m.indices.end(), {centre, a, b});
+            m.indices.insert(m.indices.end(), {first, first + s, first + s + 1});
     }
 }
 
@@ -84,34 +85,44 @@ void HemisphereRings(std::vector<Ring>& rings, float r, float cy, bool top, int 
         // Latitude from the bottom pole (-90) up to the equator, or from the equator up to the top pole.
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         const float lat = top ? t * 0.5f * kPi : (t - 1.0f) * 0.5f * kPi;
-        rings.push_back({r * std::cos(lat), cy + r * std::sin(lat), std::cos(lat), std::sin(lat)});
+        // The pole exactly on the axis: a ring of radius 0 is how the revolution knows it.
+        const bool pole = top ? i == steps : i == 0;
+        const float c = pole ? 0.0f : std::cos(lat);
+        rings.push_back({r * c, cy + r * std::sin(lat), c, std::sin(lat)});
     }
 }
 
-MeshData Sphere() {
+int Around(MeshDetail detail) {
+    return detail == MeshDetail::Low ? 8 : 16;
+}
+
+MeshData Sphere(MeshDetail detail) {
     MeshData m;
     std::vector<Ring> rings;
-    HemisphereRings(rings, 0.5f, 0.0f, false, 7);
+    const int steps = detail == MeshDetail::Low ? 3 : 5;
+    HemisphereRings(rings, 0.5f, 0.0f, false, steps);
     rings.pop_back();  // the equator comes again as the upper half's first ring
-    HemisphereRings(rings, 0.5f, 0.0f, true, 7);
-    AddRevolution(m, rings, 20);
+    HemisphereRings(rings, 0.5f, 0.0f, true, steps);
+    AddRevolution(m, rings, Around(detail));
     return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(MeshDetail detail) {
     MeshData m;
     std::vector<Ring> rings;
-    HemisphereRings(rings, 0.5f, -0.5f, false, 5);
-    HemisphereRings(rings, 0.5f, 0.5f, true, 5);
-    AddRevolution(m, rings, 20);
+    const int steps = detail == MeshDetail::Low ? 2 : 4;
+    HemisphereRings(rings, 0.5f, -0.5f, false, steps);
+    HemisphereRings(rings, 0.5f, 0.5f, true, steps);
+    AddRevolution(m, rings, Around(detail));
     return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(MeshDetail detail) {
     MeshData m;
-    AddRevolution(m, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, 20);
-    AddDisc(m, 1.0f, 0.5f, true, 20);
-    AddDisc(m, -1.0f, 0.5f, false, 20);
+    const int around = Around(detail);
+    AddRevolution(m, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, around);
+    AddDisc(m, 1.0f, 0.5f, true, around);
+    AddDisc(m, -1.0f, 0.5f, false, around);
     return m;
 }
 
@@ -129,16 +140,20 @@ MeshData Quad() {
 
 }  // namespace
 
-MeshData BuildPrimitiveMesh(PrimitiveMesh mesh) {
+bool HasLowDetail(PrimitiveMesh mesh) {
+    return mesh == PrimitiveMesh::Sphere || mesh == PrimitiveMesh::Capsule || mesh == PrimitiveMesh::Cylinder;
+}
+
+MeshData BuildPrimitiveMesh(PrimitiveMesh mesh, MeshDetail detail) {
     switch (mesh) {
         case PrimitiveMesh::Cube:
             return Cube();
         case PrimitiveMesh::Sphere:
-            return Sphere();
+            return Sphere(detail);
         case PrimitiveMesh::Capsule:
-            return Capsule();
+            return Capsule(detail);
         case PrimitiveMesh::Cylinder:
-            return Cylinder();
+            return Cylinder(detail);
         case PrimitiveMesh::Plane:
             return Plane();
         case PrimitiveMesh::Quad:

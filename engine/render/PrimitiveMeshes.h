@@ -1,5 +1,8 @@
 // Geometry of the built-in meshes: positions and normals with triangle indices, on the CPU, so any renderer
-// can upload them. Every triangle (a, b, c) has cross(b - a, c - a) pointing out of the surface.
+// can upload them. Every triangle (a, b, c) has cross(b - a, c - a) pointing out of the surface. The round
+// meshes come in two levels of detail, both with few triangles for a phone: the full one has 16 facets
+// around (its outline strays about 2% of its radius from a circle), the low one 8, for where they are small
+// on the screen.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,12 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
-MeshData BuildPrimitiveMesh(PrimitiveMesh mesh);
+enum class MeshDetail : std::uint8_t { Full = 0, Low = 1 };
+inline constexpr int MeshDetailCount = 2;
+
+// Whether the low detail differs from the full one (the flat meshes have only one).
+bool HasLowDetail(PrimitiveMesh mesh);
+
+MeshData BuildPrimitiveMesh(PrimitiveMesh mesh, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace engine

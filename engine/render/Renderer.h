@@ -28,7 +28,7 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
     virtual const char* Name() const = 0;
-    // What draws, for the log ("4.5 (Core Profile) Mesa ..., llvmpipe ...").
+    // What draws, for the log ("4.5 (Core Profile) Mesa ..., llvmpipe ..., 1 sample per pixel").
     virtual std::string Description() const { return Name(); }
     // Draws the frame into the current target (the window's back buffer or the offscreen surface).
     virtual void Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) = 0;
@@ -39,9 +39,10 @@ public:
 };
 
 // The OpenGL 3.3 renderer for the context that is current (see Window), drawing with `samples` samples per
-// pixel for smooth edges (1: none; more than the context allows: its maximum); a failure with a message when
-// that context cannot draw. Destroy it while the context still exists.
-Result<std::unique_ptr<Renderer>> CreateOpenGlRenderer(int samples = 4);
+// pixel for smooth edges (1: none; more than the context allows: its maximum; 0: what fits the device, fewer
+// on a software rasteriser); a failure with a message when that context cannot draw. Destroy it while the
+// context still exists.
+Result<std::unique_ptr<Renderer>> CreateOpenGlRenderer(int samples = 0);
 
 // Draws nothing and counts what it was given; its picture is black, at the frame's size, so that captures
 // can be checked where no graphics context exists.

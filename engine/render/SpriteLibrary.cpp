@@ -23,10 +23,7 @@ int SpriteLibrary::Find(std::string_view name) {
     std::string error;
     if (auto file = AssetPath::Resolve(Folder(), name, {".png"}); !file) {
         error = file.Error();
-    } else if (std::error_code ec; std::filesystem::file_size(file.Value(), ec) > SpriteImage::MaxFileBytes) {
-        error = "'" + file.Value().string() + "' is larger than " +
-                std::to_string(SpriteImage::MaxFileBytes >> 20) + " MiB";
-    } else if (auto bytes = ReadFile(file.Value()); !bytes) {
+    } else if (auto bytes = ReadFile(file.Value(), SpriteImage::MaxFileBytes); !bytes) {
         error = bytes.Error();
     } else if (auto image = SpriteImage::DecodePng(bytes.Value()); !image) {
         error = "'" + file.Value().string() + "': " + image.Error();

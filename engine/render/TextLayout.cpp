@@ -69,6 +69,12 @@ void BreakParagraph(FontAtlas& atlas, const std::u32string& text, std::size_t be
 
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
+    DecodeUtf8(s, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
@@ -115,18 +121,28 @@ std::u32string DecodeUtf8(std::string_view s) {
         out.push_back(cp);
         i += static_cast<std::size_t>(extra) + 1;
     }
-    return out;
 }
 
 TextLayoutResult LayoutText(FontAtlas& atlas, std::string_view utf8, const TextLayoutSettings& st) {
     TextLayoutResult result;
-    const std::u32string text = DecodeUtf8(utf8);
+    LayoutText(atlas, utf8, st, result);
+    return result;
+}
+
+void LayoutText(FontAtlas& atlas, std::string_view utf8, const TextLayoutSettings& st,
+                TextLayoutResult& result) {
+    result.quads.clear();
+    result.lineCount = 0;
+    result.bounds = Rect();
+    thread_local std::u32string text;
+    thread_local std::vector<Line> lines;
+    DecodeUtf8(utf8, text);
+    lines.clear();
     const float size = st.fontSize > 0.0f ? st.fontSize : 0.0f;
-    if (text.empty() || size <= 0.0f) return result;
+    if (text.empty() || size <= 0.0f) return;
     const Font& font = atlas.GetFont();
     const float maxWidth = st.rect.width / size;  // in em units
 
-    std::vector<Line> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == U'\n') {
@@ -175,7 +191,6 @@ TextLayoutResult LayoutText(FontAtlas& atlas, std::string_view utf8, const TextL
         }
     }
     result.bounds = Rect(minX, top - blockHeight, maxX - minX, blockHeight);
-    return result;
 }
 
 }  // namespace engine

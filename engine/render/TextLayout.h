@@ -34,7 +34,12 @@ struct TextLayoutResult {
 
 // UTF-8 to code points; a malformed sequence becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
 TextLayoutResult LayoutText(FontAtlas& atlas, std::string_view utf8, const TextLayoutSettings& settings);
+// The same into `out`, whose buffers (and the layout's own, kept per thread) are reused: a text laid out
+// every frame allocates nothing once its glyphs are in the atlas.
+void LayoutText(FontAtlas& atlas, std::string_view utf8, const TextLayoutSettings& settings,
+                TextLayoutResult& out);
 
 }  // namespace engine

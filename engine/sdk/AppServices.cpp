@@ -5,7 +5,8 @@
 namespace engine::sdk {
 
 void LocalAppServices::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
-    const auto status = static_cast<DependencyStatus>(Settings::GetInt("sdk.app_services_status", 0));
+    const auto status = static_cast<DependencyStatus>(Settings::GetInt(
+        "sdk.app_services_status", 0, 0, static_cast<int>(DependencyStatus::UnavailableOther)));
     _workers.Start([status, done = std::move(done)] {
         if (done) done(status);
     });

@@ -58,15 +58,15 @@ void LocalAdMediation::Tick(float dt) {
 }
 
 double LocalAdMediation::Latency() {
-    return std::max(0.0, Settings::GetDouble("ads.latency", 0.5));
+    return std::max(0.0, Settings::GetDouble("ads.latency", 0.5, 0.0));
 }
 
 std::optional<AdError> LocalAdMediation::LoadFailure() {
     if (!_initialized) return AdError{NotInitializedCode, "the SDK is not initialised"};
     if (!Sdk::Network().Reachable()) return AdError{NoInternetCode, "no internet connection"};
-    if (Settings::GetInt("ads.load_fail", 0) == 1)
+    if (Settings::GetInt("ads.load_fail", 0, 0, 1) == 1)
         return AdError{LoadFailedCode, "load failed (ads.load_fail)"};
-    const double fill = std::clamp(Settings::GetDouble("ads.fill", 1.0), 0.0, 1.0);
+    const double fill = std::clamp(Settings::GetDouble("ads.fill", 1.0, 0.0, 1.0), 0.0, 1.0);
     _fillCredit += fill;
     if (_fillCredit + 1e-9 < 1.0) return AdError{NoFillCode, "no fill"};
     _fillCredit -= 1.0;
@@ -120,7 +120,7 @@ void LocalAdMediation::ShowInterstitial(std::string_view placementName) {
         failure = AdError{NoAdToShowCode, "no interstitial to show"};
     else if (screen->PanelFormat() != TestAdScreen::Format::None)
         failure = AdError{AlreadyShowingCode, "an ad is already showing"};
-    else if (Settings::GetInt("ads.show_fail", 0) == 1)
+    else if (Settings::GetInt("ads.show_fail", 0, 0, 1) == 1)
         failure = AdError{ShowFailedCode, "show failed (ads.show_fail)"};
     if (failure) {
         After(0, [this, error = *failure] { _events.interstitialAdShowFailed.Invoke(error); });
@@ -144,7 +144,7 @@ void LocalAdMediation::ShowRewardedVideo() {
         failure = AdError{NoAdToShowCode, "no rewarded video to show"};
     else if (screen->PanelFormat() != TestAdScreen::Format::None)
         failure = AdError{AlreadyShowingCode, "an ad is already showing"};
-    else if (Settings::GetInt("ads.show_fail", 0) == 1)
+    else if (Settings::GetInt("ads.show_fail", 0, 0, 1) == 1)
         failure = AdError{ShowFailedCode, "show failed (ads.show_fail)"};
     if (failure) {
         After(0, [this, error = *failure] { _events.rewardedVideoAdShowFailed.Invoke(error); });

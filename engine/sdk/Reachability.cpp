@@ -5,7 +5,7 @@
 namespace engine::sdk {
 
 bool LocalReachability::Reachable() const {
-    return Settings::GetInt("net.reachable", 1) != 0;
+    return Settings::GetInt("net.reachable", 1, 0, 1) != 0;
 }
 
 }  // namespace engine::sdk

@@ -157,8 +157,8 @@ bool RemoteValue::AsBool() const {
 void LocalRemoteConfig::TakeSnapshot() {
     Snapshot s;
     if (const World* world = World::CurrentOrNull()) s.folder = world->Settings().persistentDataPath;
-    s.latency = std::max(0.0, Settings::GetDouble("remoteconfig.latency", 0));
-    s.fail = Settings::GetInt("remoteconfig.fail", 0) == 1;
+    s.latency = std::max(0.0, Settings::GetDouble("remoteconfig.latency", 0, 0.0));
+    s.fail = Settings::GetInt("remoteconfig.fail", 0, 0, 1) == 1;
     std::lock_guard lock(_mutex);
     _snapshot = std::move(s);
 }

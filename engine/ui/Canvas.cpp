@@ -26,8 +26,8 @@ bool ReferenceOn(Vector2 r) {
 }
 
 // Position of an object in the hierarchy as a sortable path: scene, then sibling indices from the root down.
-std::vector<std::size_t> HierarchyKey(const GameObject& go) {
-    std::vector<std::size_t> key;
+void HierarchyKey(const GameObject& go, std::vector<std::size_t>& key) {
+    key.clear();
     for (const Transform* t = &go.transform(); t; t = t->Parent())
         key.push_back(t->GetSiblingIndex());
     const Scene& scene = go.GetScene();
@@ -37,7 +37,28 @@ std::vector<std::size_t> HierarchyKey(const GameObject& go) {
         if (&world.GetSceneAt(i) == &scene) sceneIndex = i;
     key.push_back(sceneIndex);
     std::reverse(key.begin(), key.end());
-    return key;
+}
+
+// The enabled canvases in drawing order into `keyed` (the canvas, its hierarchy key). Its buffers are reused,
+// and the sort is an insertion sort (stable, with no buffer of its own: there are a few canvases), so the
+// canvases of a steady interface are sorted every frame without allocating.
+void SortCanvases(std::vector<std::pair<Canvas*, std::vector<std::size_t>>>& keyed, std::size_t& count) {
+    count = 0;
+    World* world = World::CurrentOrNull();
+    auto* registry = world ? world->FindSubsystem<CanvasRegistry>() : nullptr;
+    if (!registry) return;
+    if (keyed.size() < registry->canvases.size()) keyed.resize(registry->canvases.size());
+    auto before = [](const auto& a, const auto& b) {
+        if (a.first->sortOrder != b.first->sortOrder) return a.first->sortOrder < b.first->sortOrder;
+        return a.second < b.second;
+    };
+    for (Canvas* c : registry->canvases) {
+        keyed[count].first = c;
+        HierarchyKey(c->gameObject(), keyed[count].second);
+        for (std::size_t i = count; i > 0 && before(keyed[i], keyed[i - 1]); --i)
+            std::swap(keyed[i], keyed[i - 1]);
+        ++count;
+    }
 }
 
 void Collect(GameObject& go, Canvas& canvas, const UIPlacement& placement, std::vector<UIDrawItem>& out) {
@@ -58,6 +79,12 @@ void Canvas::VisitFields(FieldVisitor& v) {
     v("referenceResolution", referenceResolution);
     v("matchWidthOrHeight", matchWidthOrHeight);
     v("scaleFactor", scaleFactor);
+    if (!v.Checks()) return;
+    // (0, 0) is the default that switches the reference off; a file that gives a reference gives one.
+    if (v.Given("referenceResolution") && !ReferenceOn(referenceResolution))
+        v.Invalid("referenceResolution", "two numbers above 0 (leave it out to scale by scaleFactor)");
+    if (!ReferenceOn(referenceResolution) && !(scaleFactor > 0.0f))
+        v.Invalid("scaleFactor", "a number above 0");
 }
 
 void Canvas::OnValidate() {
@@ -104,27 +131,23 @@ UIPlacement Canvas::ScreenPlacement() const {
 }
 
 std::vector<Canvas*> Canvas::SortedCanvases() {
-    std::vector<Canvas*> out;
-    World* world = World::CurrentOrNull();
-    auto* registry = world ? world->FindSubsystem<CanvasRegistry>() : nullptr;
-    if (!registry || registry->canvases.empty()) return out;
     std::vector<std::pair<Canvas*, std::vector<std::size_t>>> keyed;
-    keyed.reserve(registry->canvases.size());
-    for (Canvas* c : registry->canvases)
-        keyed.emplace_back(c, HierarchyKey(c->gameObject()));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortOrder != b.first->sortOrder) return a.first->sortOrder < b.first->sortOrder;
-        return a.second < b.second;
-    });
-    out.reserve(keyed.size());
-    for (auto& k : keyed)
-        out.push_back(k.first);
+    std::size_t count = 0;
+    SortCanvases(keyed, count);
+    std::vector<Canvas*> out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out.push_back(keyed[i].first);
     return out;
 }
 
 void Canvas::CollectDrawItems(std::vector<UIDrawItem>& out) {
-    for (Canvas* canvas : SortedCanvases())
-        Collect(canvas->gameObject(), *canvas, canvas->ScreenPlacement(), out);
+    // Every frame draws the interface: the sorting's buffers stay for the next one.
+    thread_local std::vector<std::pair<Canvas*, std::vector<std::size_t>>> keyed;
+    std::size_t count = 0;
+    SortCanvases(keyed, count);
+    for (std::size_t i = 0; i < count; ++i)
+        Collect(keyed[i].first->gameObject(), *keyed[i].first, keyed[i].first->ScreenPlacement(), out);
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ class Canvas final : public Component {
 public:
     // Editor-set.
     std::int32_t sortOrder = 0;
-    // Layout size the interface was designed at; (0, 0) switches the reference off and `scaleFactor` applies.
+    // Layout size the interface was designed at; (0, 0), the default, switches the reference off and
+    // `scaleFactor` applies. A scene file that gives it must give two sides above 0.
     Vector2 referenceResolution{0.0f, 0.0f};
     // With a reference resolution: 0 fits the width, 1 the height, values between blend the two.
     float matchWidthOrHeight = 0.0f;

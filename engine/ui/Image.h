@@ -13,7 +13,7 @@ public:
     std::string sprite;
 
     void VisitFields(FieldVisitor& v) override {
-        Graphic::VisitFields(v);
+        VisitInherited<Graphic>(*this, v);
         v("sprite", sprite);
     }
 };

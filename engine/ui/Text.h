@@ -39,7 +39,7 @@ public:
     bool wrap = true;  // break lines at the rectangle's width; off lets them run past it
 
     void VisitFields(FieldVisitor& v) override {
-        Graphic::VisitFields(v);
+        VisitInherited<Graphic>(*this, v);
         v("text", text);
         v("font", font);
         v("fontSize", fontSize);

@@ -10,6 +10,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/JsonUtility.h"
+#include "engine/io/SetAside.h"
 #include "game/data/Security.h"
 #include "game/frame/EventManager.h"
 
@@ -19,12 +20,6 @@ namespace {
 
 void Announce(EventType type) {
     if (EventManager* bus = EventManager::Instance()) bus->Annouce(type);
-}
-
-std::filesystem::path UnreadablePath(const std::filesystem::path& path) {
-    std::filesystem::path aside = path;
-    aside += Profile::UnreadableSuffix;
-    return aside;
 }
 
 }  // namespace
@@ -48,43 +43,89 @@ void Profile::Update() {
     (void)Save();
 }
 
+std::string_view Profile::CipherTextOf(std::string_view fileBytes) {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (fileBytes.starts_with(ByteOrderMark)) fileBytes.remove_prefix(ByteOrderMark.size());
+    constexpr std::string_view Whitespace = " \t\r\n\v\f";
+    const std::size_t first = fileBytes.find_first_not_of(Whitespace);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = fileBytes.find_last_not_of(Whitespace);
+    return fileBytes.substr(first, last - first + 1);
+}
+
+engine::Result<UserData> Profile::Decode(std::string_view fileBytes) {
+    const std::string_view text = CipherTextOf(fileBytes);
+    if (text.empty()) return engine::Status::Failure("it is empty");
+    std::string plain;
+    try {
+        plain = Security::Decrypt(text, Passphase());
+    } catch (const SecurityError& error) {
+        // The cipher's messages name what was wrong with the text, never the pass phrase.
+        switch (error.GetReason()) {
+            case SecurityError::Reason::NotBase64:
+                return engine::Status::Failure("it is not a save file (its text is not Base64)");
+            case SecurityError::Reason::Damaged:
+                return engine::Status::Failure(std::string("it is damaged (") + error.what() + ")");
+            case SecurityError::Reason::BadPadding:
+                return engine::Status::Failure(
+                    std::string("it does not decipher with the configured pass phrase (") +
+                    std::string(PassphaseSetting) + "): it was saved under another one, or it is damaged");
+            case SecurityError::Reason::System:
+                break;
+        }
+        return engine::Status::Failure(std::string("it cannot be deciphered: ") + error.what());
+    }
+    UserData read;
+    if (const engine::Status parsed =
+            engine::JsonUtility::FromJson(plain, read, engine::JsonUtility::UnknownKeys::Ignore);
+        !parsed)
+        return engine::Status::Failure("it does not hold a profile record (" + parsed.Error() + ")");
+    return read;
+}
+
 void Profile::Load() {
     _data.reset();
     _keepUnreadable = false;
+    _runOnly = false;
     const std::string& folder = engine::Application::PersistentDataPath();
     _path = folder.empty() ? std::filesystem::path() : SavePath(folder);
 
-    // Any failure here (no file, unreadable, not cipher text for this pass phrase, not a record) leaves
-    // no record, and a new one is made below.
     if (_path.empty()) {
         engine::Log::Warning(
             "[Profile] no persistent data folder is set: the profile lasts for this run only");
     } else {
         std::string problem;
         try {
-            engine::Result<std::string> text = engine::ReadFile(_path);
-            if (!text) {
-                if (!text.NotFound()) problem = text.Error();
-            } else {
-                const std::string plain = Security::Decrypt(text.Value(), Passphase());
-                UserData read;
-                if (const engine::Status parsed =
-                        engine::JsonUtility::FromJson(plain, read, engine::JsonUtility::UnknownKeys::Ignore))
-                    _data = std::move(read);
+            const engine::Result<std::string> file = engine::ReadFile(_path, engine::SmallFileLimit);
+            if (file) {
+                engine::Result<UserData> read = Decode(file.Value());
+                if (read)
+                    _data = std::move(read.Value());
                 else
-                    problem = "it does not hold a profile record (" + parsed.Error() + ")";
+                    problem = read.Error();
+            } else if (engine::ReadRefused(file.GetStatus())) {
+                // A folder, a pipe, a device, a file far too big: no save. The reader's message names the
+                // file, which the warning does already.
+                problem = file.Error();
+                const std::string named = "cannot read '" + _path.string() + "': ";
+                if (problem.starts_with(named)) problem.erase(0, named.size());
+            } else if (!file.NotFound() && file.GetStatus().Code() != std::errc::not_a_directory) {
+                // The save may be fine and only out of reach for now: it stays as it is, and this run's
+                // profile is not written over it.
+                _runOnly = true;
+                engine::Log::Warning("[Profile] the save file '", _path.string(), "' cannot be read now (",
+                                     file.GetStatus().Code().message(),
+                                     "); it is left as it is, and the profile lasts for this run only (a new "
+                                     "one, never saved)");
             }
-        } catch (const SecurityError& error) {
-            // The cipher's messages name what was wrong with the text, never the pass phrase.
-            problem = std::string("it cannot be deciphered with the configured pass phrase: ") + error.what();
         } catch (const std::exception& error) {
             problem = error.what();
         }
         if (!problem.empty()) {
             _keepUnreadable = true;
             engine::Log::Warning("[Profile] the save file '", _path.string(), "' cannot be used: ", problem,
-                                 "; a new profile starts, and the old file is kept as '",
-                                 UnreadablePath(_path).string(), "'");
+                                 "; a new profile starts, and the old file stays where it is until the new "
+                                 "profile is first saved, which first moves it to a numbered .bad copy");
         }
     }
 
@@ -112,22 +153,24 @@ void Profile::Load() {
 
 bool Profile::KeepUnreadable() {
     if (!_keepUnreadable) return true;
-    // A rename needs no space and replaces an older copy in one step. Should the process die before the new
-    // file is in place, the next start finds no save and begins a new profile, as it would have anyway.
-    std::error_code ec;
-    std::filesystem::rename(_path, UnreadablePath(_path), ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) {
-        engine::Log::Warning("[Profile] the unusable save file '", _path.string(),
-                             "' could not be moved to '", UnreadablePath(_path).string(), "' (", ec.message(),
-                             "), so it is not overwritten; the profile is saved once it can be");
+    // A rename needs no space and never replaces an earlier copy. Should the process die before the new file
+    // is in place, the next start finds no save and begins a new profile, as it would have anyway.
+    const engine::Result<std::filesystem::path> aside = engine::SetAside(_path);
+    if (!aside && !aside.NotFound()) {
+        engine::Log::Warning(
+            "[Profile] the unusable save file ", aside.Error(),
+            ", so it is left as it is and not written over; the profile is saved once it can be");
         return false;
     }
+    if (aside)
+        engine::Log::Warning("[Profile] the unusable save file '", _path.string(), "' was set aside as '",
+                             aside.Value().string(), "'; the new profile is saved in its place");
     _keepUnreadable = false;
     return true;
 }
 
 bool Profile::Save() {
-    if (_path.empty() || !_data) return false;
+    if (_path.empty() || !_data || _runOnly) return false;
     if (!KeepUnreadable()) return false;
     try {
         const std::string cipher = Security::Encrypt(engine::JsonUtility::ToJson(*_data), Passphase());

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Status.h"
 #include "game/data/LocalClock.h"
 #include "game/data/UserData.h"
 #include "game/frame/Singleton.h"
@@ -24,8 +25,6 @@ public:
     static constexpr std::string_view PassphaseSetting = "profile.passphrase";
     static constexpr std::string_view DefaultPassphase = "Ruto5067";
     static constexpr std::string_view SaveFile = "/save.dat";
-    // An existing save that cannot be used is kept under its name plus this suffix (the newest one only).
-    static constexpr std::string_view UnreadableSuffix = ".bad";
 
     // The skins of a new profile, "Boy" selected.
     static constexpr std::string_view DefaultSkins[] = {"Humanoid", "Boy", "Girl"};
@@ -35,15 +34,22 @@ public:
     static std::string Passphase();
     // The save file of a persistent data folder: the folder's path followed by "/save.dat".
     static std::filesystem::path SavePath(const std::filesystem::path& dataFolder);
+    // The cipher text in a save file's bytes: a leading byte-order mark and whitespace around the text, which
+    // editors and file tools add, are skipped. Saves are always written without them.
+    static std::string_view CipherTextOf(std::string_view fileBytes);
 
     void Awake() override;
     // The per-frame step: writes the save file when the profile was modified.
     void Update() override;
 
     // Reads the save file into a new record and applies the repairs; a missing or unusable file gives a
-    // new record. The creation hook calls this; it is public for tools and benchmarks.
+    // new record. An unusable file (read whole, but no save for this pass phrase, or no file at all: a
+    // folder, a pipe) is set aside as a numbered save.dat.bad copy before the first save replaces it. A file
+    // that is there but cannot be read now (an I/O error, no permission) is left alone: the profile then
+    // lasts for this run only. The creation hook calls this; it is public for tools and benchmarks.
     void Load();
-    // Writes the record now, whatever the mark says; false when the write failed (the old file is kept).
+    // Writes the record now, whatever the mark says; false when the write failed (the old file is kept) or
+    // the profile lasts for this run only.
     bool Save();
 
     bool Vip() const { return _vip; }
@@ -85,12 +91,15 @@ private:
     // Moves an unusable save out of the way before the first write replaces it; false when it could not be
     // moved, and then nothing is written.
     bool KeepUnreadable();
+    // The record in a save file's bytes, or what is wrong with them.
+    static engine::Result<UserData> Decode(std::string_view fileBytes);
 
     std::optional<UserData> _data;
     bool _vip = false;
     bool _modifed = false;
     std::filesystem::path _path;   // empty: no persistent data folder, so nothing is read or written
     bool _keepUnreadable = false;  // the file at _path could not be used and is still there
+    bool _runOnly = false;         // the file at _path could not be read now: it is never written over
 };
 
 }  // namespace Pelorin

@@ -29,11 +29,11 @@ int Failed(std::ostream& err, const std::string& message) {
 }
 
 int Show(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
-    const engine::Result<std::string> text = engine::ReadFile(file);
+    const engine::Result<std::string> text = engine::ReadFile(file, engine::SmallFileLimit);
     if (!text) return Failed(err, text.Error());
     std::string plain;
     try {
-        plain = Security::Decrypt(text.Value(), Profile::Passphase());
+        plain = Security::Decrypt(Profile::CipherTextOf(text.Value()), Profile::Passphase());
     } catch (const SecurityError& error) {
         return Failed(err, "'" + file.string() +
                                "' is not a save file for the configured pass phrase: " + error.what());

@@ -38,11 +38,12 @@ private:
 
 void DeriveKey(std::string_view passPhrase, std::span<const std::uint8_t, SaltSize> salt,
                Rijndael256::Key& key) {
-    if (passPhrase.size() > static_cast<std::size_t>(INT_MAX)) throw SecurityError("pass phrase is too long");
+    if (passPhrase.size() > static_cast<std::size_t>(INT_MAX))
+        throw SecurityError(SecurityError::Reason::System, "pass phrase is too long");
     const int ok = PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), salt.data(),
                                           static_cast<int>(salt.size()), Security::DerivationIterations,
                                           static_cast<int>(key.size()), key.data());
-    if (ok != 1) throw SecurityError("key derivation failed");
+    if (ok != 1) throw SecurityError(SecurityError::Reason::System, "key derivation failed");
 }
 
 }  // namespace
@@ -81,13 +82,16 @@ std::string Security::Encrypt(std::string_view plainText, std::string_view passP
 std::string Security::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
     std::vector<std::uint8_t> buffer;
     WipeOnExit wipeBuffer(buffer);
-    if (!Base64::Decode(cipherText, buffer)) throw SecurityError("cipher text is not valid Base64");
+    if (!Base64::Decode(cipherText, buffer))
+        throw SecurityError(SecurityError::Reason::NotBase64, "cipher text is not valid Base64");
     if (buffer.size() < HeaderSize + BlockSize)
-        throw SecurityError("cipher text is too short: " + std::to_string(buffer.size()) +
-                            " bytes, a salt, an IV and at least one 32-byte block expected");
+        throw SecurityError(SecurityError::Reason::Damaged,
+                            "cipher text is too short: " + std::to_string(buffer.size()) +
+                                " bytes, a salt, an IV and at least one 32-byte block expected");
     if ((buffer.size() - HeaderSize) % BlockSize != 0)
-        throw SecurityError("cipher text is damaged: " + std::to_string(buffer.size() - HeaderSize) +
-                            " bytes after the salt and IV, not a whole number of 32-byte blocks");
+        throw SecurityError(SecurityError::Reason::Damaged,
+                            "cipher text is damaged: " + std::to_string(buffer.size() - HeaderSize) +
+                                " bytes after the salt and IV, not a whole number of 32-byte blocks");
 
     const auto salt = std::span(buffer).first<SaltSize>();
     const auto iv = std::span(buffer).subspan<SaltSize, IvSize>();
@@ -109,9 +113,9 @@ std::string Security::Decrypt(std::string_view cipherText, std::string_view pass
             static_cast<std::uint8_t>(inPad & static_cast<std::uint8_t>(data[data.size() - i] != padding));
     }
     if (mismatch != 0)
-        throw SecurityError(
-            "cipher text does not decipher under this pass phrase (bad padding): wrong pass "
-            "phrase or damaged text");
+        throw SecurityError(SecurityError::Reason::BadPadding,
+                            "cipher text does not decipher under this pass phrase (bad padding): wrong pass "
+                            "phrase or damaged text");
 
     const auto text = data.first(data.size() - padding);
     return std::string(text.begin(), text.end());
@@ -120,7 +124,7 @@ std::string Security::Decrypt(std::string_view cipherText, std::string_view pass
 std::array<std::uint8_t, 32> Security::Generate256BitsOfRandomEntropy() {
     std::array<std::uint8_t, 32> bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-        throw SecurityError("the system's secure random source failed");
+        throw SecurityError(SecurityError::Reason::System, "the system's secure random source failed");
     return bytes;
 }
 

@@ -16,7 +16,18 @@ namespace Pelorin {
 // says what was wrong with the text; it never holds the pass phrase, the key or any deciphered bytes.
 class SecurityError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // What was wrong, for callers that explain it to the player.
+    enum class Reason {
+        NotBase64,   // the text is not canonical Base64
+        Damaged,     // Base64, but not a salt, an IV and whole 32-byte blocks
+        BadPadding,  // whole blocks that do not decipher: another pass phrase, or damaged blocks
+        System,      // the crypto services failed, or the pass phrase cannot be used
+    };
+    SecurityError(Reason reason, const std::string& message) : std::runtime_error(message), _reason(reason) {}
+    Reason GetReason() const { return _reason; }
+
+private:
+    Reason _reason;
 };
 
 class Security {

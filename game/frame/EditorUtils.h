@@ -15,22 +15,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/FieldTape.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/AnimationCurve.h"
 
 namespace Pelorin {
-
-// Names the component type whose editor-set fields a type inherits, so that GetCopyOf copies only the
-// fields the type lists itself:
-//     template <> struct Pelorin::FieldBaseOf<Popup> { using type = SceneBase; };
-// A specialisation is not inherited by further derived types, so each type states its own base. The default
-// (void) says the type inherits no editor-set fields, which holds for every direct engine::Component
-// subclass.
-template <class T>
-struct FieldBaseOf {
-    using type = void;
-};
 
 class EditorUtils {
 public:
@@ -101,27 +91,19 @@ public:
     }
 
     // Copies the editor-set fields of `other` onto `comp` and returns `comp` as a T. Nothing is copied and
-    // nullptr comes back when the two differ in run-time type. Only the fields T lists itself are copied: the
-    // inherited ones, those of FieldBaseOf<T>, keep comp's values. Called with a T that is a base of the
-    // objects' type, the fields from that type down to FieldBaseOf<T> are copied. References are copied as
-    // they stand; private state that is not an editor-set field is not copied.
+    // nullptr comes back when the two differ in run-time type. Only the fields that run-time type declares
+    // itself are copied (engine::VisitDeclaredFields), also when T is one of its bases: inherited fields keep
+    // comp's values. References are copied as they stand; private state that is not an editor-set field is
+    // not copied.
     template <class T>
     static T* GetCopyOf(engine::Component& comp, T& other) {
         static_assert(std::is_base_of_v<engine::Component, T>, "GetCopyOf copies components");
         if (typeid(comp) != typeid(other)) return nullptr;
         T* target = dynamic_cast<T*>(&comp);
         if (!target || target == &other) return target;
-        using Base = typename FieldBaseOf<T>::type;
-        if constexpr (std::is_void_v<Base>) {
-            engine::FieldTape::Record(other).Play(*target);
-        } else {
-            static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>,
-                          "FieldBaseOf<T>::type must be a proper base class of T");
-            InheritedFields<Base> inherited{*target};
-            const engine::FieldTape kept = engine::FieldTape::Record(inherited);
-            engine::FieldTape::Record(other).Play(*target);
-            kept.Play(inherited);
-        }
+        DeclaredFields from{other};
+        DeclaredFields to{*target};
+        engine::FieldTape::Record(from).Play(to);
         return target;
     }
 
@@ -151,11 +133,10 @@ public:
 private:
     static constexpr float DegreesToRadians = 0.0174532924f;
 
-    // Runs only the inherited part of a component's field list.
-    template <class Base>
-    struct InheritedFields {
-        Base& component;
-        void VisitFields(engine::FieldVisitor& v) { component.Base::VisitFields(v); }
+    // The part of a component's field list that its run-time type declares itself.
+    struct DeclaredFields {
+        engine::Component& component;
+        void VisitFields(engine::FieldVisitor& v) { engine::VisitDeclaredFields(component, v); }
     };
 
     // 0..n-1 sorted by fresh random keys.

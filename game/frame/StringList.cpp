@@ -1,20 +1,17 @@
 #include "game/frame/StringList.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 
 namespace Pelorin {
 
 const std::string& StringList::operator[](int index) const {
-    if (index < 0 || index >= Count()) {
-        static const std::string none;
-        engine::Log::Error("[frame] StringList on '", gameObject().Path(), "': index ", index,
-                           " is outside its ", Count(),
-                           " strings; check the list set in the scene or the index asked for");
-        return none;
-    }
+    if (index < 0 || index >= Count())
+        throw std::out_of_range("StringList on '" + gameObject().Path() + "': index " +
+                                std::to_string(index) + " is outside its " + std::to_string(Count()) +
+                                " strings");
     return strings[static_cast<std::size_t>(index)];
 }
 

@@ -17,7 +17,8 @@ public:
     void VisitFields(engine::FieldVisitor& v) override { v("strings", strings); }
 
     int Count() const { return static_cast<int>(strings.size()); }
-    // The string at `index`. An index outside the list is logged as an error and gives an empty string.
+    // The string at `index`. An index outside the list throws std::out_of_range, naming the object: the
+    // caller asked for a string the scene does not give (an uncaught one is logged by the engine).
     const std::string& operator[](int index) const;
     // True when an element equals `name` exactly (case-sensitive).
     bool Contains(std::string_view name) const;

@@ -21,7 +21,7 @@ public:
     Pelorin::PlayerModel* PlayerModel() const { return playerModel.Get(); }
 
     void VisitFields(engine::FieldVisitor& v) override {
-        Scene::VisitFields(v);
+        engine::VisitInherited<Scene>(*this, v);
         v("currentlevel", currentlevel);
         v("playerModel", playerModel);
     }

@@ -31,7 +31,7 @@ public:
     // Makes the spin, paused. The layer keeps the colour and alpha the scene gave it.
     void Awake() override;
     void VisitFields(engine::FieldVisitor& v) override {
-        SceneShield::VisitFields(v);
+        engine::VisitInherited<SceneShield>(*this, v);
         v("icon", icon);
     }
 };

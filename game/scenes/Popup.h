@@ -13,7 +13,7 @@ public:
     void AnimateIn() override;
     void AnimateOut() override;
     void VisitFields(engine::FieldVisitor& v) override {
-        SceneBase::VisitFields(v);
+        engine::VisitInherited<SceneBase>(*this, v);
         v("animation", animation);
     }
 };

@@ -9,7 +9,7 @@
 namespace Pelorin {
 
 void PopupFlyingAnimation::VisitFields(engine::FieldVisitor& v) {
-    PopupAnimation::VisitFields(v);
+    engine::VisitInherited<PopupAnimation>(*this, v);
     v("target", target);
     v("from", from);
     v("to", to);

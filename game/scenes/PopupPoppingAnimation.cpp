@@ -7,7 +7,7 @@
 namespace Pelorin {
 
 void PopupPoppingAnimation::VisitFields(engine::FieldVisitor& v) {
-    PopupAnimation::VisitFields(v);
+    engine::VisitInherited<PopupAnimation>(*this, v);
     v("duration", duration);
 }
 

@@ -5,7 +5,7 @@
 namespace Pelorin {
 
 void SamplePopup::VisitFields(engine::FieldVisitor& v) {
-    Popup::VisitFields(v);
+    engine::VisitInherited<Popup>(*this, v);
     v("closeButton", closeButton);
     v("openButton", openButton);
     v("openPopup", openPopup);

@@ -14,7 +14,7 @@ void OpenOnClick(const engine::Ref<engine::Button>& button, const engine::Object
 }  // namespace
 
 void SampleScene::VisitFields(engine::FieldVisitor& v) {
-    Scene::VisitFields(v);
+    engine::VisitInherited<Scene>(*this, v);
     v("flyingPopupButton", flyingPopupButton);
     v("poppingPopupButton", poppingPopupButton);
 }

@@ -159,6 +159,23 @@ void SceneManager::EndAction() {
     _pendingLoadName.clear();
 }
 
+void SceneManager::EndFailedRequest() {
+    if (!_action || _action->Type != ActionType::OpenPopup) return EndAction();
+    // An open of a popup that brought no popup leaves the popups as they were: the shield it showed goes
+    // when none is listed, and the popup hidden for the new one comes back (its animate-in ends the request).
+    _pendingLoad.reset();
+    _pendingLoadName.clear();
+    std::erase_if(_visiblePopups, [](const engine::Ref<Popup>& p) { return !p; });
+    if (_visiblePopups.empty()) {
+        if (popupShield) popupShield->Hide();
+        return EndAction();
+    }
+    Popup& top = *_visiblePopups.back();
+    if (top.gameObject().ActiveSelf()) return EndAction();
+    top.gameObject().SetActive(true);
+    Guard("AnimateIn", top, [&] { top.AnimateIn(); });
+}
+
 bool SceneManager::Guard(const char* what, SceneBase& root, const std::function<void()>& call) {
     if (engine::Guarded({"scenes", what, root.Id(), "the request is ended so the next one can start"}, call))
         return true;
@@ -228,10 +245,16 @@ void SceneManager::StartAction() {
         }
         case ActionType::ClosePopup:
         case ActionType::ClosePopups: {
-            if (_visiblePopups.empty()) return EndAction();
+            // A popup destroyed behind the manager's back is no longer listed; if it was the last, the
+            // shield goes with it.
+            const bool listed = !_visiblePopups.empty();
+            std::erase_if(_visiblePopups, [](const engine::Ref<Popup>& p) { return !p; });
+            if (_visiblePopups.empty()) {
+                if (listed && popupShield) popupShield->Hide();
+                return EndAction();
+            }
             Popup* top = _visiblePopups.back().Get();
             _visiblePopups.pop_back();
-            if (!top) return EndAction();
             // The shield's fade starts together with the popup's animation.
             const bool last = _visiblePopups.empty();
             const bool ok = Guard("AnimateOut", *top, [&] { top->AnimateOut(); });
@@ -246,7 +269,7 @@ void SceneManager::LoadScene(SceneID sceneId) {
     if (name == SceneNames::INVALID_SCENE) {
         Log::Error("[scenes] scene id ", static_cast<int>(sceneId),
                    " has no loadable scene name (only ids from 1 below END do); the request is ended");
-        return EndAction();
+        return EndFailedRequest();
     }
     auto it = _scenes.find(name);
     if (it != _scenes.end() && !it->second)
@@ -265,7 +288,7 @@ void SceneManager::LoadScene(SceneID sceneId) {
 void SceneManager::CheckPendingLoad() {
     if (!_action || !_pendingLoad || !_pendingLoad->isDone || !_pendingLoad->failed) return;
     Log::Error("[scenes] scene '", _pendingLoadName, "' could not be loaded; the request is ended");
-    EndAction();
+    EndFailedRequest();
 }
 
 void SceneManager::OnEngineSceneLoaded(engine::Scene& scene) {
@@ -278,7 +301,7 @@ void SceneManager::OnEngineSceneLoaded(engine::Scene& scene) {
             Log::Error(
                 "[scenes] scene '", name,
                 "' loaded without a scene root (Scene or Popup on its root object); the request is ended");
-            EndAction();
+            EndFailedRequest();
         }
         return;
     }
@@ -313,7 +336,7 @@ void SceneManager::ShowLoaded(SceneBase& root, SceneID id, const std::any& data,
     if (!shown) {
         Log::Error("[scenes] the root of '", root.gameObject().Name(), "' ", refusal);
         ConsumeScene(root);
-        return EndAction();
+        return EndFailedRequest();
     }
     constexpr bool popup = std::is_same_v<Root, Popup>;
     auto& visible = [this]() -> auto& {
@@ -338,6 +361,11 @@ void SceneManager::ShowLoaded(SceneBase& root, SceneID id, const std::any& data,
     }
     Place(root, popup ? *_popupNode : *_sceneNode);
     root.SetID(id);
+    if constexpr (popup) {
+        // A popup hidden beneath a newer one is brought back on top: listed once, drawn above the rest.
+        std::erase(visible, engine::Ref<Root>(shown));
+        root.transform().SetAsLastSibling();
+    }
     visible.insert(visible.begin() + static_cast<std::ptrdiff_t>(std::min(at, visible.size())),
                    engine::Ref<Root>(shown));
     if (!Guard("Init", root, [&] { root.Init(data); })) return;

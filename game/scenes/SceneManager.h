@@ -125,6 +125,8 @@ private:
     void Queue(std::unique_ptr<Action> action) { _actions.push_back(std::move(action)); }
     void StartAction();
     void EndAction();
+    // Ends a request that could not do what it asked (a load that failed, a root of the wrong kind).
+    void EndFailedRequest();
     void LoadScene(SceneID sceneId);
     void OnEngineSceneLoaded(engine::Scene& scene);
     void OnSceneLoaded(SceneBase& root);

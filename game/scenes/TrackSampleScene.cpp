@@ -58,7 +58,7 @@ constexpr float TileSpacing = 1.6f;
 }  // namespace
 
 void TrackSampleScene::VisitFields(engine::FieldVisitor& v) {
-    Scene::VisitFields(v);
+    engine::VisitInherited<Scene>(*this, v);
     v("follower", follower);
     v("model", model);
     v("runner", runner);

@@ -78,7 +78,7 @@ float Ads::Clock() {
 void Ads::Init() {
     if (_state != State::NotInitialized) return;
     _state = State::Initializing;
-    _bannerAllowed = engine::Settings::GetInt(BannerAllowedSetting, 0) == 1;
+    _bannerAllowed = engine::Settings::GetInt(BannerAllowedSetting, 0, 0, 1) == 1;
     _nPlaysUntilLastAd = PlayCount();
     _lastInterstitialShowTime = Clock();
     Subscribe();

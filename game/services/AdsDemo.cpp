@@ -10,7 +10,7 @@
 namespace Pelorin {
 
 void AdsDemo::Start() {
-    _on = engine::Settings::GetInt("dev.ads_demo", 0) == 1;
+    _on = engine::Settings::GetInt("dev.ads_demo", 0, 0, 1) == 1;
     if (!_on) {
         SetEnabled(false);
         return;

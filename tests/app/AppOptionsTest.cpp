@@ -22,6 +22,13 @@ TEST(AppOptions, GoodCommandLinesSetTheirOptions) {
     EXPECT_EQ(o->settings, (std::vector<std::string>{"k=v", "x=1=2"}));
     EXPECT_EQ(o->traceFile, "t.jsonl");
 
+    // The largest values each option takes.
+    const auto most =
+        ParseOptions({"--frames", "2147483647", "--seconds", "31536000", "--every", "31536000"}, error);
+    ASSERT_TRUE(most) << error;
+    EXPECT_EQ(most->frames, 2147483647);
+    EXPECT_EQ(most->seconds, 31536000.0);
+
     const auto save = ParseOptions({"--data-dir", "d", "save", "show", "--headless"}, error);
     ASSERT_TRUE(save) << error;
     EXPECT_EQ(save->command, (std::vector<std::string>{"save", "show", "--headless"}))
@@ -41,6 +48,19 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--frames", "-3"}, "option --frames needs a whole number of frames, not '-3'"},
         {{"--seconds", "2s"}, "option --seconds needs a number of seconds, not '2s'"},
         {{"--every", "0"}, "option --every needs a positive number of seconds, not '0'"},
+        // Numbers that do not convert (not a number, infinite, out of range) are refused like any other.
+        {{"--frames", "nan"}, "option --frames needs a whole number of frames, not 'nan'"},
+        {{"--frames", "inf"}, "option --frames needs a whole number of frames, not 'inf'"},
+        {{"--frames", "1e20"}, "option --frames needs a whole number of frames up to 2147483647, not '1e20'"},
+        {{"--frames", "2147483648"},
+         "option --frames needs a whole number of frames up to 2147483647, not '2147483648'"},
+        {{"--seconds", "nan"}, "option --seconds needs a number of seconds, not 'nan'"},
+        {{"--seconds", "-nan"}, "option --seconds needs a number of seconds, not '-nan'"},
+        {{"--seconds", "infinity"}, "option --seconds needs a number of seconds, not 'infinity'"},
+        {{"--seconds", "1e300"}, "option --seconds needs a number of seconds up to 31536000, not '1e300'"},
+        {{"--every", "NaN"}, "option --every needs a positive number of seconds, not 'NaN'"},
+        {{"--every", "inf"}, "option --every needs a positive number of seconds, not 'inf'"},
+        {{"--every", "1e9"}, "option --every needs a positive number of seconds up to 31536000, not '1e9'"},
         {{"--set", "novalue"}, "option --set needs KEY=VALUE, not 'novalue'"},
         {{"--trace"}, "option --trace needs a value"},
         {{"--set", "=v"}, "option --set needs KEY=VALUE, not '=v'"},

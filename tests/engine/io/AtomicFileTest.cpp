@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -138,4 +139,45 @@ TEST_F(AtomicFileTest, ReadFileTellsAMissingFileFromOtherFailures) {
     const std::string bytes("a\0b\xff", 4);
     ASSERT_TRUE(AtomicFile::Write(dir / "bin", bytes));
     EXPECT_EQ(Content(dir / "bin"), bytes);
+}
+
+// Only regular files within the caller's limit are read; anything else is refused at once with what it is,
+// without reading from it: a pipe would block the start, a device could be read until memory runs out.
+TEST_F(AtomicFileTest, ReadFileTakesRegularFilesWithinTheLimitAndSaysWhyItRefusesTheRest) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zeros");
+    fs::create_directories(dir / "folder");
+    ASSERT_TRUE(AtomicFile::Write(dir / "big", std::string(1001, 'x')));
+    ASSERT_TRUE(AtomicFile::Write(dir / "fits", std::string(1000, 'x')));
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    const Case refused[] = {
+        {"pipe", "is a named pipe (FIFO), not a regular file"},
+        {"zeros", "is a symbolic link to a character device, not a regular file"},
+        {"folder", "is a folder, not a file"},
+        {"big", "is 1001 bytes, more than the 1000 bytes a file of this kind may have"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.file);
+        Result<std::string> text = ReadFile(dir / c.file, 1000);
+        ASSERT_FALSE(text.Ok());
+        EXPECT_FALSE(text.NotFound());
+        EXPECT_TRUE(ReadRefused(text.GetStatus()));
+        EXPECT_NE(text.Error().find((dir / c.file).string()), std::string::npos) << text.Error();
+        EXPECT_NE(text.Error().find(c.says), std::string::npos) << text.Error();
+    }
+    Result<std::string> fits = ReadFile(dir / "fits", 1000);
+    ASSERT_TRUE(fits.Ok()) << fits.Error();
+    EXPECT_EQ(fits.Value().size(), 1000u);
+
+    // A passing failure is not a refusal: the same file may read next time.
+    EXPECT_FALSE(ReadRefused(ReadFile(dir / "absent").GetStatus()));
+    fs::permissions(dir / "fits", fs::perms::none);
+    if (::geteuid() != 0) {
+        Result<std::string> denied = ReadFile(dir / "fits", 1000);
+        EXPECT_FALSE(denied.Ok());
+        EXPECT_FALSE(ReadRefused(denied.GetStatus()));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "engine/io/AtomicFile.h"
+#include "engine/io/SetAside.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -188,6 +190,24 @@ TEST_F(KeyValueStoreTest, ASecondDamagedFileDoesNotReplaceTheFirst) {
     EXPECT_FALSE(Store().HasKey("x"));
     EXPECT_EQ(Read(File().string() + ".bad"), "first");
     EXPECT_EQ(Read(File().string() + ".2.bad"), "second");
+}
+
+// A damaged file that cannot be moved (a read-only folder) is neither set aside nor written over, and the log
+// says so rather than claiming a copy was kept.
+TEST_F(KeyValueStoreTest, ADamagedFileThatCannotBeMovedIsLeftAsItIs) {
+    Put(File(), "damaged");
+    Restart();
+    InjectSetAsideFailureForTesting(EROFS);
+    LogCapture log;
+    EXPECT_FALSE(Store().HasKey("Sfx"));
+    ClearSetAsideFailureForTesting();
+    EXPECT_EQ(log.Count(LogLevel::Error, "could not be moved to '" + File().string() + ".bad'"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "it was kept as"), 0);
+    Store().SetInt("Sfx", 0);
+    EXPECT_FALSE(Store().Save().Ok());
+    Frames(1);
+    EXPECT_EQ(Read(File()), "damaged");
+    EXPECT_FALSE(fs::exists(File().string() + ".bad"));
 }
 
 // A file that cannot be read is not damaged: it stays where it is and is not written over in this run.

@@ -9,6 +9,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiComponents.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -109,6 +110,7 @@ protected:
     void SetUp() override {
         ComponentRegistry::Register<Mover>("Test.Mover");
         ComponentRegistry::Register<Target>("Test.Target");
+        RegisterUiComponents();
         g_events.clear();
         assets = testing_support::MakeTempDir("scenes");
         fs::create_directories(assets / "scenes");
@@ -324,6 +326,42 @@ TEST_F(SceneFileTest, ABadFileFailsWithOneErrorAndLeavesNothing) {
         {"children not a list",
          R"({"objects": [{"name": "A", "children": {}}]})",
          {"object 'A', \"children\": expected an array of objects, got an object"}},
+        // Numbers a scene cannot use: not a number or infinite (the words JSON records use for them), and
+        // values a component rules out.
+        {"NaN in a position",
+         R"({"objects": [{"name": "A", "transform": {"position": ["NaN", 0, 0]}}]})",
+         {"object 'A', transform, key 'position': expected an array of 3 numbers, got \"NaN\", not a finite "
+          "number, at [0]"}},
+        {"infinite rotation",
+         R"({"objects": [{"name": "A", "transform": {"rotation": [0, "Infinity", 0]}}]})",
+         {"key 'rotation'", "\"Infinity\", not a finite number, at [1]"}},
+        {"infinite scale",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "transform": {"scale": [1, 1, "-Infinity"]}}]}]})",
+         {"object 'A/B', transform, key 'scale'", "not a finite number"}},
+        {"NaN in a float field",
+         mover(R"("speed": "NaN")"),
+         {"object 'A/B', component 'Test.Mover', field 'speed': expected a finite number, got \"NaN\""}},
+        {"infinite double field",
+         mover(R"("precise": "-Infinity")"),
+         {"field 'precise': expected a finite number, got \"-Infinity\""}},
+        {"NaN in a vector field",
+         mover(R"("v3": [0, "NaN", 0])"),
+         {"field 'v3'", "not a finite number, at [1]"}},
+        {"NaN in a colour", mover(R"("tint": [1, "NaN", 0])"), {"field 'tint'", "not a finite number"}},
+        {"canvas reference resolution of zero",
+         R"({"objects": [{"name": "A", "components": [{"type": "UI.Canvas",
+            "fields": {"referenceResolution": [0, 0]}}]}]})",
+         {"object 'A', component 'UI.Canvas', field 'referenceResolution': expected two numbers above 0 "
+          "(leave "
+          "it out to scale by scaleFactor)"}},
+        {"canvas reference resolution with a negative side",
+         R"({"objects": [{"name": "A", "components": [{"type": "UI.Canvas",
+            "fields": {"referenceResolution": [-1080, 1920]}}]}]})",
+         {"field 'referenceResolution': expected two numbers above 0"}},
+        {"canvas scale factor of zero",
+         R"({"objects": [{"name": "A", "components": [{"type": "UI.Canvas",
+            "fields": {"scaleFactor": 0}}]}]})",
+         {"field 'scaleFactor': expected a number above 0"}},
     };
     PutScene("Keep", R"({"objects": [{"name": "Kept", "components": [{"type": "Test.Target"}]}]})");
     ASSERT_NE(world->LoadScene("Keep"), nullptr);

@@ -7,8 +7,11 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
+#include "engine/render/GlRenderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
@@ -68,18 +71,104 @@ TEST_F(GlRendererTest, AnObjectCastsItsShadowOnTheGroundAwayFromTheLight) {
     Light& light = MakeLight({60, 0, 0});  // down and towards +z
     light.shadowStrength = 0.8f;
     MakeMesh(PrimitiveMesh::Plane, {0, 0, 0}, Color::White()).castShadows = false;
-    MakeMesh(PrimitiveMesh::Cube, {0, 2, 0}, Color::Red());
+    // The shadow map holds only the faces towards the light: each kind of caster, mirrored too, must still
+    // block it.
+    struct Caster {
+        const char* what;
+        PrimitiveMesh mesh;
+        Vector3 scale;
+    };
+    const Caster casters[] = {{"cube", PrimitiveMesh::Cube, {1, 1, 1}},
+                              {"mirrored cube", PrimitiveMesh::Cube, {-1, 1, 1}},
+                              {"sphere", PrimitiveMesh::Sphere, {1.2f, 1.2f, 1.2f}},
+                              {"capsule", PrimitiveMesh::Capsule, {1, 0.5f, 1}},
+                              {"cylinder", PrimitiveMesh::Cylinder, {1, 0.5f, 1}}};
     Camera& cam = *Camera::Main();
-    const Vector3 far = cam.WorldToScreenPoint({0, 0, 1.15f});    // where the cube's shadow falls
+    const Vector3 far = cam.WorldToScreenPoint({0, 0, 1.15f});    // where the caster's shadow falls
     const Vector3 near = cam.WorldToScreenPoint({0, 0, -1.15f});  // the same distance towards the light
-    const PixelImage img = Draw();
-    const Color shadowed = img.At(static_cast<int>(far.x), static_cast<int>(far.y));
-    const Color open = img.At(static_cast<int>(near.x), static_cast<int>(near.y));
-    EXPECT_GT(open.r, 0.8f);
-    EXPECT_LT(shadowed.r, open.r - 0.3f) << "the shadow darkens the ground";
+    for (const Caster& c : casters) {
+        light.shadows = true;
+        MeshRenderer& caster = MakeMesh(c.mesh, {0, 2, 0}, Color::Red(), c.scale);
+        const PixelImage img = Draw();
+        const Color shadowed = img.At(static_cast<int>(far.x), static_cast<int>(far.y));
+        const Color open = img.At(static_cast<int>(near.x), static_cast<int>(near.y));
+        EXPECT_GT(open.r, 0.8f) << c.what;
+        EXPECT_LT(shadowed.r, open.r - 0.3f) << c.what << ": the shadow darkens the ground";
+        light.shadows = false;
+        const Color without = Draw().At(static_cast<int>(far.x), static_cast<int>(far.y));
+        EXPECT_NEAR(without.r, open.r, kTolerance)
+            << c.what << ": without shadows that spot is lit like the rest";
+        Destroy(caster.gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(GlRendererTest, TheDefaultSampleCountFitsTheDeviceAndAnAskedOneIsKept) {
+    auto* current = dynamic_cast<GlRenderer*>(&RenderSystem::Current().GetRenderer());
+    ASSERT_NE(current, nullptr);
+    const bool software = current->Description().find("llvmpipe") != std::string::npos ||
+                          current->Description().find("softpipe") != std::string::npos;
+    EXPECT_EQ(current->Samples(), software ? GlRenderer::SoftwareSamples : GlRenderer::HardwareSamples)
+        << current->Description();
+    for (int asked : {1, 4}) {
+        auto made = GlRenderer::Create(asked);
+        ASSERT_TRUE(made) << made.Error();
+        const GlRenderer& renderer = *made.Value();
+        EXPECT_EQ(renderer.Samples(), asked);
+        EXPECT_NE(
+            renderer.Description().find(std::to_string(asked) + (asked == 1 ? " sample " : " samples ")),
+            std::string::npos)
+            << renderer.Description();
+    }
+}
+
+// The largest difference of any channel of any pixel, in 255ths.
+int MaxDifference(const PixelImage& a, const PixelImage& b) {
+    EXPECT_EQ(a.rgba.size(), b.rgba.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i])));
+    return worst;
+}
+
+TEST_F(GlRendererTest, ShadowsOnWithNothingInShadowDrawTheSameAsShadowsOff) {
+    // The light comes from behind the camera: every face the camera sees faces it squarely, and the shadows
+    // fall behind the cubes, where the camera cannot see.
+    MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0.2f, 0.3f, 0.4f));
+    Light& light = MakeLight({0, 0, 0});
+    light.shadowStrength = 1.0f;
+    MakeMesh(PrimitiveMesh::Quad, {0, 0, 9}, Color::White(), {12, 12, 1});
+    MakeMesh(PrimitiveMesh::Cube, {0, 0, 4}, Color(0.9f, 0.4f, 0.2f));
+    MakeMesh(PrimitiveMesh::Cube, {0, 0.4f, 6}, Color(0.2f, 0.8f, 0.3f), {1.5f, 0.5f, 1});
+    const PixelImage on = Draw();
     light.shadows = false;
-    const Color without = Draw().At(static_cast<int>(far.x), static_cast<int>(far.y));
-    EXPECT_NEAR(without.r, open.r, kTolerance) << "without shadows that spot is lit like the rest";
+    const PixelImage off = Draw();
+    EXPECT_LE(MaxDifference(on, off), 1);
+    EXPECT_GT(on.At(Width / 2, Height / 2).r, 0.8f) << "the near cube is drawn";
+}
+
+TEST_F(GlRendererTest, TheLeanShaderVariantsDrawWhatTheFullOneDraws) {
+    // Ground, casters and receivers near and far: some in the shadow map, some beyond it, some in the fog.
+    Camera& cam = MakeCamera({0, 4, -6}, {20, 0, 0}, Color(0.6f, 0.7f, 0.9f));
+    cam.farClipPlane = 40;  // fog from 24 on
+    Light& light = MakeLight({50, -30, 0});
+    light.shadowDistance = 12;
+    MakeMesh(PrimitiveMesh::Plane, {0, 0, 15}, Color(0.5f, 0.8f, 0.4f), {3, 1, 4}).castShadows = false;
+    for (int i = 0; i < 12; ++i)
+        MakeMesh(static_cast<PrimitiveMesh>(i % 4), {static_cast<float>(i % 3) * 2.0f - 2.0f, 0.6f, 3.0f * i},
+                 Color(0.9f, 0.3f + 0.05f * static_cast<float>(i), 0.2f), {0.8f, 0.6f, 0.8f});
+    MakeMesh(PrimitiveMesh::Sphere, {1, 1, 2}, Color(0.2f, 0.4f, 0.9f, 0.5f));  // see-through
+    auto* gl = dynamic_cast<GlRenderer*>(&RenderSystem::Current().GetRenderer());
+    ASSERT_NE(gl, nullptr);
+    for (bool shadows : {true, false}) {
+        light.shadows = shadows;
+        gl->SetAllFeatures(false);
+        const PixelImage lean = Draw();
+        gl->SetAllFeatures(true);
+        const PixelImage full = Draw();
+        gl->SetAllFeatures(false);
+        EXPECT_LE(MaxDifference(lean, full), 1) << (shadows ? "with shadows" : "without shadows");
+    }
 }
 
 TEST_F(GlRendererTest, InterfaceImagesBlendByTheirAlphaOverTheScene) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonUtility.h"
+#include "engine/io/SetAside.h"
 #include "game/data/SaveFileTestSupport.h"
 #include "game/frame/EventManager.h"
 #include "support/GameWorld.h"
@@ -46,6 +49,8 @@ protected:
     void TearDown() override {
         g_events = nullptr;
         engine::AtomicFile::ClearFaultForTesting();
+        engine::ClearReadFailureForTesting();
+        engine::ClearSetAsideFailureForTesting();
         LocalClock::SetForTesting(nullptr);
         engine::Settings::Clear();
         GameWorldTest::TearDown();
@@ -118,43 +123,146 @@ TEST_F(ProfileTest, NoFileGivesANewProfileWrittenAtTheNextFrameInTheExactLayout)
     EXPECT_FALSE(Profile::Instance()->Modified()) << "a whole record read back needs no repair";
 }
 
-// Each of these is treated as no save at all; the old file is kept as save.dat.bad (the newest one only)
-// before the new record takes its place.
+// Each of these is treated as no save at all; the old file is kept as save.dat.bad before the new record
+// takes its place, and the warning says what was wrong with it (only a text that does not decipher brings
+// up the pass phrase).
 TEST_F(ProfileTest, UnusableSaveGivesANewProfileAndIsKeptBesideIt) {
     const std::string good = Security::Encrypt(R"({"nCoins":50,"level":3})", Profile::DefaultPassphase);
     struct Case {
         const char* name;
         std::string bytes;
+        const char* why;
     };
+    const char* notARecord = "it does not hold a profile record";
     const Case cases[] = {
-        {"arbitrary text", "hello, this is not a save file\n"},
-        {"empty file", ""},
-        {"cut short", good.substr(0, good.size() / 2)},
-        {"trailing line break", good + "\n"},
-        {"another pass phrase", Security::Encrypt(R"({"nCoins":50})", "another phrase")},
-        {"not JSON", Security::Encrypt("nCoins=50", Profile::DefaultPassphase)},
-        {"JSON but not an object", Security::Encrypt("[50,3]", Profile::DefaultPassphase)},
-        {"JSON null", Security::Encrypt("null", Profile::DefaultPassphase)},
-        {"a member of the wrong type", Security::Encrypt(R"({"nCoins":"many"})", Profile::DefaultPassphase)},
-        {"a number out of range", Security::Encrypt(R"({"level":4294967296})", Profile::DefaultPassphase)},
-        {"a skin that is not text", Security::Encrypt(R"({"skins":["Boy",7]})", Profile::DefaultPassphase)},
-        {"not UTF-8", Security::Encrypt("{\"firstTime\":\"\xff\"}", Profile::DefaultPassphase)},
+        {"arbitrary text", "hello, this is not a save file\n",
+         "it is not a save file (its text is not Base64)"},
+        {"empty file", "", "it is empty"},
+        {"only a line break", "\xEF\xBB\xBF\r\n", "it is empty"},
+        {"cut short", good.substr(0, good.size() / 2), "it is damaged (cipher text is too short"},
+        {"a line break inside", good.substr(0, 40) + "\n" + good.substr(40),
+         "it is not a save file (its text is not Base64)"},
+        {"another pass phrase", FixedCipherText(R"({"nCoins":50})", "another phrase"),
+         "it does not decipher with the configured pass phrase (profile.passphrase)"},
+        {"not JSON", Security::Encrypt("nCoins=50", Profile::DefaultPassphase), notARecord},
+        {"JSON but not an object", Security::Encrypt("[50,3]", Profile::DefaultPassphase), notARecord},
+        {"JSON null", Security::Encrypt("null", Profile::DefaultPassphase), notARecord},
+        {"a member of the wrong type", Security::Encrypt(R"({"nCoins":"many"})", Profile::DefaultPassphase),
+         notARecord},
+        {"a number out of range", Security::Encrypt(R"({"level":4294967296})", Profile::DefaultPassphase),
+         notARecord},
+        {"a skin that is not text", Security::Encrypt(R"({"skins":["Boy",7]})", Profile::DefaultPassphase),
+         notARecord},
+        {"not UTF-8", Security::Encrypt("{\"firstTime\":\"\xff\"}", Profile::DefaultPassphase), notARecord},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove(BadPath());
         WriteBytes(SavePath(), c.bytes);
         engine::LogCapture log;
         Profile& p = Restart();
         ExpectNewRecord(p);
         EXPECT_EQ(ReadBytes(SavePath()), c.bytes) << "untouched until the first write";
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "cannot be used"), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "cannot be used: " + std::string(c.why)), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "pass phrase"),
+                  std::string_view(c.name) == "another pass phrase" ? 1 : 0);
         EXPECT_FALSE(log.Contains(Profile::DefaultPassphase));
 
         Frames(1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "was set aside as '" + BadPath().string() + "'"), 1);
         EXPECT_EQ(ReadBytes(BadPath()), c.bytes);
         EXPECT_EQ(ReadRecord(SavePath()), NewRecordJson);
         Frames(1);
         EXPECT_EQ(ReadBytes(BadPath()), c.bytes) << "set aside once, not at every write";
+    }
+}
+
+// Editors and file tools add a byte-order mark and line breaks; the text between them is still the save. The
+// file is left as it is until the next change writes it back in its exact form.
+TEST_F(ProfileTest, AByteOrderMarkAndWhitespaceAroundTheTextAreSkipped) {
+    const std::string record =
+        R"({"nCoins":50,"level":3,"playCount":2,"nTablets":1,"firstTime":"01/02/2023 03:04:05",)"
+        R"("skins":["Boy"],"currentSkin":0})";
+    const std::string good = Security::Encrypt(record, Profile::DefaultPassphase);
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string cases[] = {
+        good + "\n",        good + "\r\n", bom + good, bom + good + "\n", " \t\n" + good + "\n\n  ",
+        bom + "\r\n" + good};
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(::testing::PrintToString(bytes.substr(0, 4)) + "..." +
+                     ::testing::PrintToString(bytes.substr(bytes.size() - 3)));
+        WriteBytes(SavePath(), bytes);
+        engine::LogCapture log;
+        Profile& p = Restart();
+        EXPECT_EQ(p.CoinAmount(), 50);
+        EXPECT_EQ(p.Level(), 3);
+        EXPECT_FALSE(p.Modified());
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+        Frames(1);
+        EXPECT_EQ(ReadBytes(SavePath()), bytes) << "read, not rewritten";
+        p.SetCoinAmount(51);
+        Frames(1);
+        const std::string written = ReadBytes(SavePath());
+        EXPECT_EQ(
+            written.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+            std::string::npos)
+            << "written back as one line of Base64 alone";
+        EXPECT_EQ(Restart().CoinAmount(), 51);
+        EXPECT_FALSE(fs::exists(BadPath()));
+    }
+}
+
+// Two unusable saves in a row (a mistyped pass phrase for one run, then the right one) each get a copy of
+// their own, so the player's original can always be brought back.
+TEST_F(ProfileTest, SetAsideCopiesAreNumberedSoTheOriginalIsNeverLost) {
+    Profile& original = Start(R"({"nCoins":500,"level":9,"skins":["Boy"]})");
+    original.SetPlayCount(7);
+    Frames(1);
+    const std::string originalBytes = ReadBytes(SavePath());
+
+    engine::Settings::Set(Profile::PassphaseSetting, "typo");
+    EXPECT_EQ(Restart().CoinAmount(), 0);
+    Frames(1);
+    engine::Settings::Clear();
+    EXPECT_EQ(Restart().CoinAmount(), 0) << "the file under 'typo' does not read either";
+    Frames(1);
+    EXPECT_EQ(ReadBytes(BadPath()), originalBytes) << "the original, not replaced";
+    EXPECT_EQ(ReadRecord(dataDir / "save.dat.2.bad", "typo").find(R"({"nCoins":0,)"), 0u);
+    EXPECT_EQ(Restart().CoinAmount(), 0);
+    Frames(1);
+    EXPECT_FALSE(fs::exists(dataDir / "save.dat.3.bad")) << "a good save is not set aside";
+
+    // Bringing the original back.
+    fs::rename(BadPath(), SavePath());
+    EXPECT_EQ(Restart().CoinAmount(), 500);
+    EXPECT_EQ(Profile::Instance()->PlayCount(), 7);
+}
+
+// A save that is there but cannot be read at the moment (an I/O error, no permission) is not a damaged
+// save: it is left alone, the game plays with a profile for this run only and never writes over it.
+TEST_F(ProfileTest, ASaveThatCannotBeReadNowIsLeftAloneAndThisRunIsNotSaved) {
+    for (const int error : {EIO, EACCES, EMFILE}) {
+        SCOPED_TRACE(error);
+        Profile& first = Start(R"({"nCoins":42,"skins":["Boy"]})");
+        ASSERT_EQ(first.CoinAmount(), 42);
+        const std::string bytes = ReadBytes(SavePath());
+        engine::InjectReadFailureForTesting(error);
+        engine::LogCapture log;
+        Profile& p = Restart();
+        engine::ClearReadFailureForTesting();
+        ExpectNewRecord(p);
+        EXPECT_EQ(
+            log.Count(engine::LogLevel::Warning, "cannot be read now (" + std::string(std::strerror(error))),
+            1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning,
+                            "it is left as it is, and the profile lasts for this run only"),
+                  1);
+        p.SetCoinAmount(3);
+        Frames(3);
+        EXPECT_FALSE(p.Save());
+        EXPECT_EQ(ReadBytes(SavePath()), bytes) << "never written over";
+        EXPECT_FALSE(fs::exists(BadPath()));
+        EXPECT_EQ(Restart().CoinAmount(), 42) << "the next run reads it";
     }
 }
 
@@ -167,18 +275,27 @@ TEST_F(ProfileTest, ADirectoryInPlaceOfTheSaveIsMovedAsideToo) {
     EXPECT_EQ(ReadRecord(SavePath()), NewRecordJson);
 }
 
+// On a read-only data folder the unusable save can be neither moved nor replaced: the log says just that,
+// and claims no copy that was not made.
 TEST_F(ProfileTest, AnUnusableSaveThatCannotBeMovedAsideIsNeverOverwritten) {
     WriteBytes(SavePath(), "damaged");
-    fs::create_directories(BadPath() / "occupied");  // renaming a file over a folder fails
+    engine::InjectSetAsideFailureForTesting(EROFS);
     engine::LogCapture log;
     Profile& p = Restart();
     Frames(2);
     p.SetCoinAmount(5);
     Frames(2);
     EXPECT_EQ(ReadBytes(SavePath()), "damaged");
+    EXPECT_FALSE(fs::exists(BadPath()));
     EXPECT_GE(log.Count(engine::LogLevel::Warning, "could not be moved"), 1);
+    EXPECT_GE(log.Count(engine::LogLevel::Warning, "Read-only file system"), 1);
+    EXPECT_GE(log.Count(engine::LogLevel::Warning, "it is left as it is and not written over"), 1);
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find("kept as"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("set aside as"), std::string::npos) << line.text;
+    }
 
-    fs::remove_all(BadPath());
+    engine::ClearSetAsideFailureForTesting();
     p.SetCoinAmount(6);
     Frames(1);
     EXPECT_EQ(ReadBytes(BadPath()), "damaged");
@@ -402,7 +519,14 @@ TEST_F(ProfileTest, ThePassPhraseIsASettingAndIsNeverLogged) {
     Profile::Instance()->SetCoinAmount(77);
     Frames(1);
     EXPECT_EQ(ReadRecord(SavePath(), "a phrase of our own").find(R"({"nCoins":77,)"), 0u);
-    EXPECT_THROW((void)ReadRecord(SavePath()), SecurityError);
+    // Under the built-in phrase the game's own save (a fresh salt each write) fails its padding, or about
+    // once in 256 writes deciphers to garbage; either way it is not the record.
+    bool readsUnderBuiltIn = false;
+    try {
+        readsUnderBuiltIn = ReadRecord(SavePath()).find(R"({"nCoins":77,)") == 0;
+    } catch (const SecurityError&) {
+    }
+    EXPECT_FALSE(readsUnderBuiltIn);
     EXPECT_EQ(Restart().CoinAmount(), 77);
 
     // Back to the built-in phrase: the file is unreadable, set aside, and the phrase shows up nowhere.

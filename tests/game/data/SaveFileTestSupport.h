@@ -34,14 +34,19 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 
 // A fixed salt and IV: under a wrong pass phrase a fresh random one passes the padding check about once in 256
 // writes and deciphers to garbage instead, which would make the tests of a foreign save flaky.
-inline void WriteRecord(const std::filesystem::path& file, std::string_view json,
-                        std::string_view passPhrase = Pelorin::Profile::DefaultPassphase) {
+inline std::string FixedCipherText(std::string_view json,
+                                   std::string_view passPhrase = Pelorin::Profile::DefaultPassphase) {
     std::array<std::uint8_t, 32> salt{}, iv{};
     for (std::size_t i = 0; i < 32; ++i) {
         salt[i] = static_cast<std::uint8_t>(0xa0 + i);
         iv[i] = static_cast<std::uint8_t>(7 * i + 3);
     }
-    WriteBytes(file, Pelorin::detail::EncryptWithSaltAndIv(json, passPhrase, salt, iv));
+    return Pelorin::detail::EncryptWithSaltAndIv(json, passPhrase, salt, iv);
+}
+
+inline void WriteRecord(const std::filesystem::path& file, std::string_view json,
+                        std::string_view passPhrase = Pelorin::Profile::DefaultPassphase) {
+    WriteBytes(file, FixedCipherText(json, passPhrase));
 }
 
 // The JSON a save file holds; throws SecurityError when it does not decipher.

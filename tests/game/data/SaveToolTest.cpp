@@ -48,6 +48,13 @@ TEST_F(SaveToolTest, ShowsTheDecipheredRecordOfAFileOrOfThePlayersOwnSave) {
     const Outcome own = Run({"save", "show"});
     EXPECT_EQ(own.code, 0) << own.err;
     EXPECT_EQ(own.out, std::string(NewRecordJson) + "\n");
+
+    // What the game reads, the tool shows: a byte-order mark and a line break an editor added are skipped.
+    WriteBytes(folder / "edited.dat",
+               "\xEF\xBB\xBF" + Security::Encrypt(R"({"nCoins":6})", Profile::DefaultPassphase) + "\r\n");
+    const Outcome edited = Run({"show", (folder / "edited.dat").string()});
+    EXPECT_EQ(edited.code, 0) << edited.err;
+    EXPECT_EQ(edited.out, "{\"nCoins\":6}\n");
 }
 
 TEST_F(SaveToolTest, WritesARecordInTheGamesLayoutThatShowAndTheGameRead) {

@@ -6,10 +6,16 @@
 #include <array>
 #include <list>
 #include <map>
+#include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "engine/core/Gizmos.h"
 #include "engine/core/Random.h"
+#include "game/GameComponents.h"
+#include "game/scenes/Popup.h"
+#include "game/scenes/PopupFlyingAnimation.h"
+#include "game/scenes/SceneBase.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -30,13 +36,12 @@ public:
     }
 };
 
-// Declares Sprite as the owner of its inherited fields.
 class TintedSprite : public Sprite {
 public:
     float tint = 0.0f;
     std::string label;
     void VisitFields(FieldVisitor& v) override {
-        Sprite::VisitFields(v);
+        VisitInherited<Sprite>(*this, v);
         v("tint", tint);
         v("label", label);
     }
@@ -47,15 +52,6 @@ public:
     int frame = 0;
     void VisitFields(FieldVisitor& v) override { v("frame", frame); }
 };
-
-}  // namespace
-
-template <>
-struct Pelorin::FieldBaseOf<TintedSprite> {
-    using type = Sprite;
-};
-
-namespace {
 
 class EditorUtilsWorld : public WorldTest {};
 
@@ -229,10 +225,102 @@ TEST_F(EditorUtilsWorld, GetCopyOfLeavesTheInheritedFieldsAlone) {
     EXPECT_EQ(to.sheet, std::vector<int>{5});
     EXPECT_FALSE(to.target);
 
-    // Through the base type every field from there down is copied.
+    // Through the base type the rule is the same: the run-time type's own fields only.
+    to.tint = 0.0f;
     EXPECT_EQ(EditorUtils::GetCopyOf<Component>(to, from), &to);
-    EXPECT_EQ(to.frame, 2);
-    EXPECT_EQ(to.sheet, (std::vector<int>{6, 7, 8}));
+    EXPECT_EQ(to.tint, 0.5f);
+    EXPECT_EQ(to.frame, 1);
+    EXPECT_EQ(to.sheet, std::vector<int>{5});
+}
+
+// Game types copy only the fields they declare themselves: a popup animation keeps the popup it reports to,
+// a popup keeps its aliveAfterClose, and a scene root that declares no field of its own copies nothing. The
+// rule is the run-time type's, also when GetCopyOf is called through a base type.
+TEST_F(EditorUtilsWorld, GetCopyOfCopiesOnlyTheFieldsTheRunTimeTypeDeclaresItself) {
+    GameObject& go = GameObject::Create("go");
+    Pelorin::Popup& mine = go.AddComponent<Pelorin::Popup>();
+    Pelorin::Popup& theirs = go.AddComponent<Pelorin::Popup>();
+
+    auto& flyTo = go.AddComponent<Pelorin::PopupFlyingAnimation>();
+    auto& flyFrom = go.AddComponent<Pelorin::PopupFlyingAnimation>();
+    flyTo.popup = &mine;
+    flyFrom.popup = &theirs;
+    flyFrom.target = &go.transform();
+    flyFrom.from = {0.0f, -1500.0f};
+    flyFrom.duration = 2.0f;
+    for (const bool throughBase : {false, true}) {
+        SCOPED_TRACE(throughBase ? "through Component" : "as itself");
+        flyTo.duration = 0.5f;
+        Pelorin::PopupFlyingAnimation* copied = throughBase
+                                                    ? dynamic_cast<Pelorin::PopupFlyingAnimation*>(
+                                                          EditorUtils::GetCopyOf<Component>(flyTo, flyFrom))
+                                                    : EditorUtils::GetCopyOf(flyTo, flyFrom);
+        EXPECT_EQ(copied, &flyTo);
+        EXPECT_EQ(flyTo.popup.Get(), &mine) << "inherited from PopupAnimation: kept";
+        EXPECT_EQ(flyTo.duration, 2.0f);
+        EXPECT_EQ(flyTo.from, (engine::Vector2{0.0f, -1500.0f}));
+        EXPECT_EQ(flyTo.target.Get(), &go.transform());
+    }
+
+    theirs.aliveAfterClose = true;
+    theirs.animation = &flyFrom;
+    EXPECT_EQ(EditorUtils::GetCopyOf(mine, theirs), &mine);
+    EXPECT_FALSE(mine.aliveAfterClose) << "inherited from SceneBase: kept";
+    EXPECT_EQ(mine.animation.Get(), &flyFrom);
+
+    auto& sceneTo = go.AddComponent<Pelorin::Scene>();
+    auto& sceneFrom = go.AddComponent<Pelorin::Scene>();
+    sceneFrom.aliveAfterClose = true;
+    EXPECT_EQ(EditorUtils::GetCopyOf(sceneTo, sceneFrom), &sceneTo);
+    EXPECT_FALSE(sceneTo.aliveAfterClose) << "Scene declares no field of its own";
+}
+
+// The names of the fields a visit reaches.
+class FieldNames final : public FieldVisitor {
+public:
+    std::set<std::string> names;
+    void Field(std::string_view n, bool&) override { Add(n); }
+    void Field(std::string_view n, std::int32_t&) override { Add(n); }
+    void Field(std::string_view n, float&) override { Add(n); }
+    void Field(std::string_view n, double&) override { Add(n); }
+    void Field(std::string_view n, std::string&) override { Add(n); }
+    void Field(std::string_view n, Vector2&) override { Add(n); }
+    void Field(std::string_view n, Vector3&) override { Add(n); }
+    void Field(std::string_view n, Vector4&) override { Add(n); }
+    void Field(std::string_view n, Quaternion&) override { Add(n); }
+    void Field(std::string_view n, Color&) override { Add(n); }
+    void Enum(std::string_view n, std::int32_t&, std::span<const EnumEntry>) override { Add(n); }
+    void Reference(std::string_view n, RefSlot&) override { Add(n); }
+    void List(std::string_view n, ListSlot&) override { Add(n); }
+
+private:
+    void Add(std::string_view n) {
+        if (!n.empty()) names.emplace(n);
+    }
+};
+
+// The rule holds for every registered type: none of the fields a registered base lists counts as declared
+// by a type derived from it (a derived type that called its base's VisitFields directly would fail here).
+TEST_F(EditorUtilsWorld, NoRegisteredTypeDeclaresTheFieldsOfARegisteredBase) {
+    Pelorin::RegisterGameComponents();
+    const auto types = ComponentRegistry::Registered();
+    ASSERT_FALSE(types.empty());
+    int derivedPairs = 0;
+    for (const ComponentType* derived : types) {
+        const std::unique_ptr<Component> object = derived->create();
+        FieldNames declared;
+        VisitDeclaredFields(*object, declared);
+        for (const ComponentType* base : types) {
+            if (base == derived || !base->isInstance(*object)) continue;
+            ++derivedPairs;
+            FieldNames inherited;
+            base->create()->VisitFields(inherited);
+            for (const std::string& name : inherited.names)
+                EXPECT_EQ(declared.names.count(name), 0u)
+                    << derived->name << " declares '" << name << "', a field of its base " << base->name;
+        }
+    }
+    EXPECT_GE(derivedPairs, 5) << "Popup and Scene roots, popup animations, the loading shield";
 }
 
 TEST_F(EditorUtilsWorld, AddComponentAddsACopy) {

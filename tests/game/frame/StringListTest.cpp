@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/io/SceneFile.h"
 #include "game/frame/FrameHelpers.h"
 #include "support/TestWorld.h"
@@ -23,17 +26,35 @@ protected:
 
 }  // namespace
 
-TEST_F(Strings, IndexerReadsInsideAndReportsOutside) {
+// An index outside the list is the caller's error: it reaches the caller, which may catch it; one that is
+// not caught ends the hook it was raised in, and the engine logs it with the component.
+TEST_F(Strings, IndexerReadsInsideAndRaisesOutside) {
     const StringList& list = Make({"doctor", "chef"});
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list[0], "doctor");
     EXPECT_EQ(list[1], "chef");
+    for (const int index : {2, -1, 100}) {
+        SCOPED_TRACE(index);
+        try {
+            (void)list[index];
+            ADD_FAILURE() << "no error";
+        } catch (const std::out_of_range& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "StringList on 'list': index " + std::to_string(index) + " is outside its 2 strings");
+        }
+    }
+
+    struct Reader : Component {
+        Ref<StringList> list;
+        std::string read = "not yet";
+        void Update() override { read = (*list)[5]; }
+    };
+    Reader& reader = GameObject::Create("reader").AddComponent<Reader>();
+    reader.list = &Make({"a"});
     LogCapture log;
-    EXPECT_EQ(list[2], "");
-    EXPECT_EQ(list[-1], "");
-    EXPECT_EQ(log.Count(LogLevel::Error, "[frame] StringList on 'list': index 2 is outside its 2 strings"),
-              1);
-    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    world->Step(1);
+    EXPECT_EQ(reader.read, "not yet");
+    EXPECT_EQ(log.Count(LogLevel::Error, "index 5 is outside its 1 strings"), 1);
 }
 
 TEST_F(Strings, ContainsComparesExactly) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "game/scenes/SceneManager.h"
@@ -41,7 +43,7 @@ public:
     void FinishIn() { SceneManager::Instance()->OnSceneAnimatedIn(this); }
     void FinishOut() { SceneManager::Instance()->OnSceneAnimatedOut(this); }
     void VisitFields(engine::FieldVisitor& v) override {
-        Base::VisitFields(v);
+        engine::VisitInherited<Base>(*this, v);
         v("holdIn", holdIn);
         v("holdOut", holdOut);
     }
@@ -230,6 +232,83 @@ TEST_F(Manager, StackedPopupsShowTheShieldOnceAndComeBackInOrder) {
     Settle();
     EXPECT_EQ(journal, (std::vector<std::string>{"SamplePopupFlying:Out", "shield:Hide"}));
     EXPECT_TRUE(Popups().empty());
+}
+
+// Reopening a popup hidden beneath a newer one brings it back on top: it is listed once, the newer one waits
+// hidden beneath it, and the shield goes with the last popup.
+TEST_F(Manager, AHiddenPopupReopenedComesBackOnTopAndTheShieldGoesWithTheLast) {
+    sm->OpenPopup(SceneID::SamplePopupFlying);
+    sm->OpenPopup(SceneID::SamplePopupPopping);
+    Settle();
+    journal.clear();
+    sm->OpenPopup(SceneID::SamplePopupFlying);
+    Settle();
+    EXPECT_EQ(journal, (std::vector<std::string>{"SamplePopupPopping:Out", "SamplePopupFlying:Init",
+                                                 "SamplePopupFlying:In"}));
+    EXPECT_EQ(Popups(), (std::vector<std::string>{"SamplePopupPopping", "SamplePopupFlying"}));
+    TestPopup* flying = Root_<TestPopup>(SceneID::SamplePopupFlying);
+    TestPopup* popping = Root_<TestPopup>(SceneID::SamplePopupPopping);
+    EXPECT_TRUE(flying->gameObject().ActiveSelf());
+    EXPECT_FALSE(popping->gameObject().ActiveSelf());
+    EXPECT_EQ(sm->PopupNode()->Children().back(), &flying->transform()) << "drawn above the others";
+    EXPECT_EQ(scenes->builds["SamplePopupFlying"], 1) << "the hidden root itself, not a new load";
+
+    journal.clear();
+    sm->ClosePopup();
+    Settle();
+    EXPECT_EQ(journal, (std::vector<std::string>{"SamplePopupFlying:Out", "SamplePopupPopping:In"}));
+    EXPECT_EQ(Popups(), (std::vector<std::string>{"SamplePopupPopping"}));
+    sm->ClosePopup();
+    Settle();
+    EXPECT_TRUE(Popups().empty());
+    EXPECT_EQ(journal.back(), "shield:Hide");
+    Frames(40);
+    EXPECT_FALSE(shield->gameObject().ActiveSelf()) << "the game is not left dimmed";
+}
+
+// An open of a popup that ends without a popup (the scene is a full-screen one, it fails to load, it has no
+// root, the id names no scene) leaves things as they were: no shield over nothing, and a popup hidden for
+// the new one comes back.
+TEST_F(Manager, APopupRequestThatEndsWithoutAPopupPutsThingsBack) {
+    struct Case {
+        const char* name;
+        SceneID id;
+        std::function<void(testing_support::CodeScenes&)> setUp;
+    };
+    const Case cases[] = {
+        {"a full-screen scene", SceneID::Gameplay, {}},
+        {"a load that fails", SceneID::Sample, [](auto& s) { s.builders.erase("Sample"); }},
+        {"a scene without a root", SceneID::Sample,
+         [](auto& s) { s.builders["Sample"] = [](engine::Scene& sc) { GameObject::Create("x", &sc); }; }},
+        {"an id without a scene", SceneID::END, {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool over : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (over ? " over a popup" : " alone"));
+            TearDown();  // a fresh manager for each case
+            SetUp();
+            journal.clear();
+            if (c.setUp) c.setUp(*scenes);
+            engine::LogCapture log;
+            if (over) sm->OpenPopup(SceneID::SamplePopupFlying);
+            sm->OpenPopup(c.id);
+            Settle();
+            Frames(40);
+            EXPECT_FALSE(sm->Busy());
+            EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+            if (!over) {
+                EXPECT_TRUE(Popups().empty());
+                EXPECT_FALSE(shield->gameObject().ActiveSelf()) << "no shield over nothing";
+            } else {
+                EXPECT_EQ(Popups(), (std::vector<std::string>{"SamplePopupFlying"}));
+                TestPopup* below = Root_<TestPopup>(SceneID::SamplePopupFlying);
+                ASSERT_NE(below, nullptr);
+                EXPECT_TRUE(below->gameObject().ActiveSelf()) << "the popup hidden for the new one is back";
+                EXPECT_TRUE(shield->gameObject().ActiveSelf());
+                EXPECT_EQ(std::count(journal.begin(), journal.end(), "SamplePopupFlying:In"), 2);
+            }
+        }
+    }
 }
 
 TEST_F(Manager, ClosingAllPopupsAnimatesOnlyTheTopmost) {
