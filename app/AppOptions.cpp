@@ -6,6 +6,9 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/Charconv.h"
+#include "game/gameplay/AutoplayPolicy.h"
+
 namespace app {
 
 namespace {
@@ -13,7 +16,7 @@ namespace {
 // A finite number written out whole; "nan" and "inf" are numbers to the parser but not to any option.
 bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = engine::FromChars(text.data(), end, out);
     return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
 
@@ -23,17 +26,23 @@ constexpr double MaxSeconds = 365.0 * 24 * 60 * 60;
 }  // namespace
 
 const char* Usage() {
-    return "usage: jobrunner [--headless] [--frames N | --seconds S] [--screenshots DIR [--every SECONDS]]\n"
-           "                 [--data-dir DIR] [--assets DIR] [--trace FILE] [--set KEY=VALUE]...\n"
+    return "usage: jobrunner [--headless | --no-render] [--frames N | --seconds S] [--autoplay[=POLICY]]\n"
+           "                 [--screenshots DIR [--every SECONDS]] [--data-dir DIR] [--assets DIR]\n"
+           "                 [--trace FILE] [--set KEY=VALUE]...\n"
            "       jobrunner save show [FILE]     print the JSON inside a save file (default: the player's)\n"
            "       jobrunner save write FILE      encipher JSON from standard input into a save file\n"
            "  --trace FILE                       write the play trace (one JSON object per line) to FILE\n"
+           "  --autoplay[=POLICY]                the game plays itself: mix (the default: success, then\n"
+           "                                     failure or refusal, in turn), best (success everywhere)\n"
+           "                                     or random[:SEED] (at random; seed 1 by default)\n"
+           "  --no-render                        run headless without drawing anything (no screenshots)\n"
            "settings (KEY=VALUE lines in <data dir>/settings.conf, or --set):\n"
            "  window.width, window.height        window size in pixels (default 540x960)\n"
            "  render.samples                     edge smoothing samples (default 0: 4, or 1 on a software rasteriser)\n"
            "  profile.passphrase                 the save file's pass phrase\n"
            "  dev.open_scene, dev.open_popup     a scene or popup to open at start (e.g. Sample)\n"
            "  dev.devtools                       1 wakes the screenshot key (space) and the FPS counter\n"
+           "  dev.frame_times                    1 logs the median frame time (drawing finished) every 5 s\n"
            "  sdk.app_services_status            the status the local app-services check reports (0: ok)\n"
            "  audio.output                       speakers (default in a window) or silent\n"
            "  android.sdk_int                    the API level the desktop stand-in reports (default 26)\n"
@@ -85,6 +94,15 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--no-render") {
+            o.noRender = true;
+        } else if (a == "--autoplay" || a.rfind("--autoplay=", 0) == 0) {
+            const std::string policy = a == "--autoplay" ? std::string() : a.substr(11);
+            if (const auto parsed = Pelorin::AutoplayPolicy::Parse(policy); !parsed) {
+                error = "option --autoplay: " + parsed.Error();
+                return std::nullopt;
+            }
+            o.autoplay = policy;
         } else if (a == "--frames") {
             constexpr double MaxFrames = std::numeric_limits<int>::max();
             if (!number(n, 0, MaxFrames, "a whole number of frames")) return std::nullopt;
@@ -120,6 +138,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.noRender && !o.screenshotsDir.empty()) {
+        error = "option --no-render draws nothing, so it takes no --screenshots";
+        return std::nullopt;
     }
     return o;
 }

@@ -1,7 +1,7 @@
 // The command line of the jobrunner executable.
 //
-//   jobrunner [--headless] [--frames N | --seconds S] [--screenshots DIR [--every SECONDS]]
-//             [--data-dir DIR] [--assets DIR] [--trace FILE] [--set KEY=VALUE]...
+//   jobrunner [--headless | --no-render] [--frames N | --seconds S] [--screenshots DIR [--every SECONDS]]
+//             [--autoplay[=POLICY]] [--data-dir DIR] [--assets DIR] [--trace FILE] [--set KEY=VALUE]...
 //   jobrunner save show [FILE] | save write FILE      (the save-file tool)
 #pragma once
 
@@ -20,6 +20,9 @@ struct AppOptions {
     std::string dataDir;                // empty: the user's data folder
     std::string assetsDir;              // empty: the assets the build was made with
     std::string traceFile;              // the play trace goes here (JSON lines); empty: no trace
+    bool noRender = false;              // run undrawn, without any window or surface (so no screenshots)
+    // The autoplay's policy ("" for the default) when the game plays itself.
+    std::optional<std::string> autoplay;
     std::vector<std::string> settings;  // "key=value", applied after settings.conf
     std::vector<std::string> command;   // a subcommand and its arguments ("save", "show", ...)
     bool help = false;

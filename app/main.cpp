@@ -17,10 +17,12 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/SceneFile.h"
+#include "engine/platform/Display.h"
 #include "engine/render/GameLoop.h"
 #include "game/GameComponents.h"
 #include "game/data/SaveTool.h"
 #include "game/devtools/DevTools.h"
+#include "game/gameplay/AutoPlayer.h"
 #include "game/scenes/SceneManager.h"
 
 namespace {
@@ -97,12 +99,14 @@ int main(int argc, char** argv) {
     // Portrait like the phone the game is made for; settings.conf or --set window.width=... change it.
     run.window.width = engine::Settings::GetInt("window.width", 540, 1, 16384);
     run.window.height = engine::Settings::GetInt("window.height", 960, 1, 16384);
-    run.window.headless = options->headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
+    run.window.headless = options->headless || !engine::platform::HasDisplay();
+    run.draw = !options->noRender;
     run.frames = options->frames;
     run.seconds = options->seconds;
     run.screenshotsDir = options->screenshotsDir;
     run.everySeconds = options->everySeconds;
     run.samples = engine::Settings::GetInt("render.samples", 0, 0, 64);
+    run.frameTimes = engine::Settings::GetInt("dev.frame_times", 0, 0, 1) == 1;
 #ifndef NDEBUG
     run.frameTimeReadout = true;  // debug builds only: release pictures stay clean
 #endif
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
     Pelorin::ActivateDevTools(engine::Settings::GetInt("dev.devtools", 0, 0, 1) == 1);
     OpenDevScenes();
+    if (options->autoplay) Pelorin::AutoPlayer::Launch(Pelorin::AutoplayPolicy::Parse(*options->autoplay).Value());
 
     const long frame = loop.Run();
     world.Quit();

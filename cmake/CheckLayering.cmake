@@ -11,6 +11,7 @@ set(rules
   "the JSON library|^nlohmann/|engine/io/ game/data/"
   "OpenSSL|^openssl/|engine/io/ game/data/"
   "stb|^stb_|engine/render/"
+  "the browser's API|^emscripten|engine/platform/"
   "the game|^game/|game/ app/"
 )
 

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "engine/platform/SilentAudio.h"
+
 namespace engine {
 
 namespace {
@@ -63,7 +65,7 @@ Status OpenOn(bool speakers) {
     if (speakers)
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     else
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, platform::SilentAudioDriver(), SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return Status::Failure(std::string("SDL audio: ") + SDL_GetError());
     // The clips' format exactly (no changes allowed): SDL converts to whatever the hardware wants.

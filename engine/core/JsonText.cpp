@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Charconv.h"
+
 namespace engine {
 
 namespace {
@@ -15,7 +17,7 @@ void AppendFloating(std::string& out, T value) {
     }
     if (value == T(0)) value = T(0);  // no "-0"
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    auto res = ToChars(buf, buf + sizeof buf, value);
     out.append(buf, res.ptr);
 }
 }  // namespace
@@ -69,7 +71,7 @@ void AppendJsonNumber(std::string& out, std::int64_t value) {
 
 void AppendJsonSeconds(std::string& out, double seconds) {
     char buf[40];
-    auto res = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::fixed, 4);
+    auto res = ToChars(buf, buf + sizeof buf, seconds, std::chars_format::fixed, 4);
     out.append(buf, res.ptr);
 }
 

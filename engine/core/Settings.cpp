@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/Charconv.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -67,7 +68,7 @@ double Settings::GetDouble(std::string_view key, double fallback, double min, do
     if (!v) return fallback;
     double out = 0;
     const std::string_view s = Trim(*v);
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [ptr, ec] = FromChars(s.data(), s.data() + s.size(), out);
     if (ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out) && out >= min && out <= max)
         return out;
     if (Reported().emplace(std::string(key), *v).second) {

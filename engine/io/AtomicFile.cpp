@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/platform/PersistentFiles.h"
+
 namespace engine {
 
 namespace {
@@ -168,6 +170,8 @@ Status AtomicFile::Write(const std::filesystem::path& path, std::string_view byt
     if (FaultAt(Step::Rename, Fault::Fail)) return fail(Step::Rename, EXDEV);
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(Step::Rename, errno);
     RemoveStaleTemporaries(folder, path.filename().string());
+    // Where the folder lives in memory over a browser's storage, the storage gets the new file now.
+    platform::Persist();
 
     // ---- sync the folder ----
     // The new content is in place from here on; a failure now only means it may not survive a power cut.

@@ -1,5 +1,6 @@
 // Whole-file writes that never leave a broken or empty file behind, and the plain whole-file read that goes
-// with them. Saves, the key-value store and tools write through here. POSIX only; depends on Status.h.
+// with them. Saves, the key-value store and tools write through here. POSIX only; depends on Status.h and
+// engine/platform (a browser's storage gets each replaced file).
 #pragma once
 
 #include <cstddef>

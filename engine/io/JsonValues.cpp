@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Charconv.h"
+
 namespace engine::json {
 
 namespace {
@@ -58,9 +60,9 @@ Json FloatToJson(float value) {
     // The shortest decimal for the float, read back as the double nearest to it: the library then writes
     // that double's shortest form, which is the same decimal.
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto written = ToChars(buffer, buffer + sizeof buffer, value);
     double asDouble = static_cast<double>(value);
-    std::from_chars(buffer, written.ptr, asDouble);
+    FromChars(buffer, written.ptr, asDouble);
     return asDouble;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/GameLoop.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Screen.h"
 
@@ -41,6 +43,13 @@ Status GameLoop::Open(const RunSettings& settings) {
     _nextShot = 0.0;
 
     RenderSystem& rs = RenderSystem::Current();
+    if (!_settings.draw) {
+        // Asked not to draw: the null renderer stays, and the clock steps as in any headless run.
+        Log::Info("[render] not drawing");
+        _settings.screenshotsDir.clear();
+        UpdateScreenSize();
+        return Status::Success();
+    }
     if (Result<std::unique_ptr<Window>> window = Window::Open(_settings.window); !window) {
         Log::Warning("[render] no OpenGL context (", window.Error(), "): the game runs without drawing");
     } else {
@@ -121,23 +130,43 @@ void GameLoop::TakeScreenshot() {
     }
 }
 
-long GameLoop::Run() {
-    long frame = 0;
-    while (!LimitReached(frame)) {
-        if (!PumpEvents() || _world.QuitRequested()) break;
-        if (!Headless() && _input.Minimised()) {
-            // Nothing to show: wait for the window to come back instead of spinning.
-            SDL_WaitEventTimeout(nullptr, 100);
-            continue;
-        }
-        const int target = Application::TargetFrameRate();
-        const double delta = Headless() ? 1.0 / (target > 0 ? target : 60) : _pacer.NextFrame(target);
-        _world.Frame(delta);
-        ++frame;
-        TakeScreenshot();
-        if (_window) _window->Present();
+bool GameLoop::Step() {
+    if (LimitReached(_frame)) return false;
+    if (!PumpEvents() || _world.QuitRequested()) return false;
+    if (!Headless() && _input.Minimised()) {
+        // Nothing to show: wait for the window to come back instead of spinning (a host that paces the
+        // frames stops calling while its page is hidden).
+        if (!platform::FramesPacedByHost()) SDL_WaitEventTimeout(nullptr, 100);
+        return true;
     }
-    return frame;
+    // Where the host paces the frames, each takes the real time since the last one and nothing sleeps.
+    const int target = platform::FramesPacedByHost() ? 0 : Application::TargetFrameRate();
+    const double delta = Headless() ? 1.0 / (target > 0 ? target : 60) : _pacer.NextFrame(target);
+    const auto started = std::chrono::steady_clock::now();
+    _world.Frame(delta);
+    ++_frame;
+    TakeScreenshot();
+    if (_window) _window->Present();
+    if (_settings.frameTimes) MeasureFrame(started);
+    return true;
+}
+
+void GameLoop::MeasureFrame(std::chrono::steady_clock::time_point started) {
+    // The graphics run behind the program (a browser's in another process): the frame ends when they are
+    // done.
+    if (RenderSystem* rs = RenderSystem::Find()) rs->GetRenderer().Finish();
+    _frameTimes.Add(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    if (Time::UnscaledTime() + kTimeTolerance < _nextFrameTimesReport) return;
+    while (_nextFrameTimesReport <= Time::UnscaledTime() + kTimeTolerance)
+        _nextFrameTimesReport += FrameTimesEvery;
+    Log::Info("[render] frame time: ", _frameTimes.Report());
+}
+
+long GameLoop::Run() {
+    _frame = 0;
+    platform::RunMainLoop([this] { return Step(); });
+    return _frame;
 }
 
 }  // namespace engine

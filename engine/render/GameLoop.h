@@ -5,12 +5,14 @@
 // be taken every so many seconds of game time. Depends on engine/core and the rest of engine/render.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Status.h"
 #include "engine/render/FramePacer.h"
+#include "engine/render/FrameTimes.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/Window.h"
 
@@ -25,7 +27,11 @@ struct RunSettings {
     std::string screenshotsDir;  // empty: no screenshots
     double everySeconds = 1.0;   // of game time between screenshots
     bool frameTimeReadout = false;
-    int samples = 0;  // per pixel, for smooth edges; 1 switches that off, 0 takes what fits the device
+    // Measures each frame from its start to the end of its drawing (waiting for the graphics to finish) and
+    // logs the median and 90th percentile every 5 s of game time: the same measure on every platform.
+    bool frameTimes = false;
+    int samples = 0;   // per pixel, for smooth edges; 1 switches that off, 0 takes what fits the device
+    bool draw = true;  // false: no window or surface at all, the null renderer, frames stepped as headless
 };
 
 class GameLoop {
@@ -38,7 +44,8 @@ public:
     // Opens the surface and installs the renderer. Without any OpenGL context the game still runs, undrawn,
     // with the null renderer (a warning says so). Fails only when the screenshot folder cannot be made.
     Status Open(const RunSettings& settings);
-    // Runs until a limit is reached, the window is closed or the game quits; the number of frames run.
+    // Runs until a limit is reached, the window is closed or the game quits; the number of frames run. In a
+    // browser the frames run after this call, which never returns (engine/platform/MainLoop.h).
     long Run();
 
     bool Headless() const { return !_window || _window->Headless(); }
@@ -46,6 +53,8 @@ public:
     const std::vector<std::string>& Screenshots() const { return _screenshots; }
 
 private:
+    bool Step();  // one pass of the loop; false when the run should stop
+    void MeasureFrame(std::chrono::steady_clock::time_point started);
     bool PumpEvents();  // false when the run should stop
     void UpdateScreenSize();
     void TakeScreenshot();
@@ -57,8 +66,11 @@ private:
     SdlInput _input;
     FramePacer _pacer;
     bool _drawing = false;
-    bool _paused = false;
     double _nextShot = 0.0;
+    long _frame = 0;
+    FrameTimes _frameTimes;
+    double _nextFrameTimesReport = FrameTimesEvery;
+    static constexpr double FrameTimesEvery = 5.0;  // seconds of game time
     std::vector<std::string> _screenshots;
 };
 

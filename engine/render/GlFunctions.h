@@ -1,5 +1,6 @@
-// The OpenGL 3.3 core functions the renderer uses, loaded by hand through SDL_GL_GetProcAddress once a
-// context is current (no loader library). Internal to engine/render.
+// The OpenGL 3.3 core functions the renderer uses, every one of them also in OpenGL ES 3.0 (WebGL2), loaded
+// by hand through SDL_GL_GetProcAddress once a context is current (no loader library). Internal to
+// engine/render.
 #pragma once
 
 #include <string>
@@ -17,7 +18,6 @@ namespace engine::gl {
     X(GetError, GETERROR)                                             \
     X(Viewport, VIEWPORT)                                             \
     X(ClearColor, CLEARCOLOR)                                         \
-    X(ClearDepth, CLEARDEPTH)                                         \
     X(Clear, CLEAR)                                                   \
     X(Enable, ENABLE)                                                 \
     X(Disable, DISABLE)                                               \
@@ -84,7 +84,7 @@ namespace engine::gl {
     X(RenderbufferStorageMultisample, RENDERBUFFERSTORAGEMULTISAMPLE) \
     X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER)               \
     X(BlitFramebuffer, BLITFRAMEBUFFER)                               \
-    X(DrawBuffer, DRAWBUFFER)                                         \
+    X(DrawBuffers, DRAWBUFFERS)                                       \
     X(ReadBuffer, READBUFFER)
 
 struct Functions {

@@ -1,5 +1,6 @@
 #include "engine/render/GlProgram.h"
 
+#include "engine/platform/GlProfile.h"
 #include "engine/render/GlShaders.h"
 
 namespace engine::gl {
@@ -8,7 +9,7 @@ namespace {
 
 Result<GLuint> Compile(Functions& gl, GLenum type, const char* defines, const char* body) {
     const GLuint s = gl.CreateShader(type);
-    const char* parts[] = {Version, defines, body};
+    const char* parts[] = {platform::ShaderHeader(), defines, body};
     gl.ShaderSource(s, 3, parts, nullptr);
     gl.CompileShader(s);
     GLint ok = 0;

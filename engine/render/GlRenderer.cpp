@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/GlProfile.h"
 
 namespace engine {
 
@@ -29,9 +30,7 @@ bool Draws(std::int32_t mask, int layer) {
 
 // What the renderer's name says of the machine: a rasteriser in software pays for every sample of every
 // pixel.
-bool SoftwareRasteriser(const char* name) {
-    if (!name) return false;
-    const std::string n(name);
+bool SoftwareRasteriser(const std::string& n) {
     for (const char* s : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
         if (n.find(s) != std::string::npos) return true;
     return false;
@@ -68,13 +67,17 @@ Status GlRenderer::Init() {
     GLint major = 0, minor = 0;
     gl.GetIntegerv(GL_MAJOR_VERSION, &major);
     gl.GetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major < 3 || (major == 3 && minor < 3))
-        return Status::Failure("OpenGL 3.3 is needed, the context has " + std::to_string(major) + "." +
+    const platform::GlContextRequest needed = platform::GlContext();
+    if (major < needed.major || (major == needed.major && minor < needed.minor))
+        return Status::Failure(std::string(needed.es ? "OpenGL ES " : "OpenGL ") +
+                               std::to_string(needed.major) + "." + std::to_string(needed.minor) +
+                               " is needed, the context has " + std::to_string(major) + "." +
                                std::to_string(minor));
     if (_samples <= 0) {
         const GLubyte* name = gl.GetString(GL_RENDERER);
-        _samples =
-            SoftwareRasteriser(reinterpret_cast<const char*>(name)) ? SoftwareSamples : HardwareSamples;
+        _samples = SoftwareRasteriser(platform::GlRendererName(reinterpret_cast<const char*>(name)))
+                       ? SoftwareSamples
+                       : HardwareSamples;
     }
     GLint maxSamples = 1;
     gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);

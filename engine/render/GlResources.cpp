@@ -176,7 +176,8 @@ Status GlResources::CreateShadowMap() {
     gl.GenFramebuffers(1, &shadowFbo);
     gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-    gl.DrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;
+    gl.DrawBuffers(1, &none);
     gl.ReadBuffer(GL_NONE);
     const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,10 +1,9 @@
-// GLSL 3.30 sources of the OpenGL renderer. Internal to engine/render.
+// Shader sources of the OpenGL renderer, in the common part of GLSL 3.30 and GLSL ES 3.00: each is compiled
+// after the platform's header (engine/platform/GlProfile.h), which gives the version line. Internal to
+// engine/render.
 #pragma once
 
 namespace engine::gl {
-
-// The version line every program starts with; feature switches (`#define SHADOWS`, ...) follow it.
-inline constexpr const char* Version = "#version 330 core\n";
 
 // Meshes, drawn instanced: a base colour, a hemisphere of ambient light, one directional light whose direct
 // part the shadow map can block, and fog towards the background at the far end of the camera's range. Each

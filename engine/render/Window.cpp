@@ -1,10 +1,13 @@
 #include "engine/render/Window.h"
 
+#include <string>
 #include <string_view>
 
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/GlProfile.h"
+#include "engine/platform/MainLoop.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define JOBRUNNER_ASAN 1
@@ -79,9 +82,11 @@ Status Window::Create(const WindowSettings& settings, bool offscreen) {
     _videoUp = true;
     _headless = offscreen;
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    const platform::GlContextRequest gl = platform::GlContext();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gl.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl.minor);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -96,11 +101,15 @@ Status Window::Create(const WindowSettings& settings, bool offscreen) {
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!_window) return Status::Failure(std::string("cannot open a window: ") + SDL_GetError());
     _context = SDL_GL_CreateContext(_window);
-    if (!_context) return Status::Failure(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    if (!_context)
+        return Status::Failure(std::string(gl.es ? "no OpenGL ES " : "no OpenGL ") +
+                               std::to_string(gl.major) + "." + std::to_string(gl.minor) +
+                               " context: " + SDL_GetError());
     SDL_GL_MakeCurrent(_window, _context);
     KeepGraphicsLibrariesLoaded();
-    // The run loop paces frames itself; a swap must not wait for the display as well.
-    if (!offscreen) SDL_GL_SetSwapInterval(0);
+    // The run loop paces frames itself; a swap must not wait for the display as well. Where the host paces
+    // them (a browser), the swap is the host's business.
+    if (!offscreen && !platform::FramesPacedByHost()) SDL_GL_SetSwapInterval(0);
     return Status::Success();
 }
 

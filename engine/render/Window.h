@@ -1,6 +1,7 @@
-// The game's surface: a resizable, high-DPI aware SDL window with an OpenGL 3.3 core context, or, headless
-// or where no display can be opened, SDL's offscreen driver on Mesa's EGL (no X server needed). Only one
-// exists at a time. Depends on SDL2.
+// The game's surface: a resizable, high-DPI aware SDL window with the platform's OpenGL context (3.3 core on
+// the desktop; in a browser the page's canvas with WebGL2), or, headless or where no display can be opened,
+// SDL's offscreen driver on Mesa's EGL (no X server needed). Only one exists at a time. Depends on SDL2 and
+// engine/platform.
 #pragma once
 
 #include <memory>

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/sdk/Workers.h"
+#include "engine/platform/Workers.h"
 
 namespace engine::sdk {
 
@@ -39,7 +39,7 @@ public:
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
 
 private:
-    Workers _workers;
+    platform::Workers _workers;
 };
 
 // Test double: keeps the continuation until the test completes it, on the calling thread or a new one.

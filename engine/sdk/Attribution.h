@@ -3,7 +3,7 @@
 // advertising id later to a callback, possibly on a worker thread. Interface, the local backend (JSON lines
 // {"t":..,"token":..,"params":{..}} in "attribution.jsonl" of the persistent data folder) and a scriptable
 // test double. The app token is a secret of the game: nothing here writes or logs it. Depends on
-// engine/core, EventLog and Workers.
+// engine/core, EventLog and the platform's Workers.
 #pragma once
 
 #include <functional>
@@ -14,7 +14,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/sdk/EventLog.h"
-#include "engine/sdk/Workers.h"
+#include "engine/platform/Workers.h"
 
 namespace engine::sdk {
 
@@ -84,7 +84,7 @@ public:
 private:
     bool _started = false;
     EventLog _log{std::string(FileName)};
-    Workers _workers;
+    platform::Workers _workers;
 };
 
 class FakeAttribution final : public Attribution {

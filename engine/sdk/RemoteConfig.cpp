@@ -6,7 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <thread>
+#include <type_traits>
 
+#include "engine/core/Charconv.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -21,7 +23,12 @@ namespace {
 
 template <class T>
 bool ParseWhole(std::string_view s, T& out) {
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<T>)
+        r = FromChars(s.data(), s.data() + s.size(), out);
+    else
+        r = std::from_chars(s.data(), s.data() + s.size(), out);
+    const auto [ptr, ec] = r;
     return ec == std::errc() && ptr == s.data() + s.size() && !s.empty();
 }
 

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/sdk/Workers.h"
+#include "engine/platform/Workers.h"
 
 namespace engine::sdk {
 
@@ -105,7 +105,7 @@ private:
     std::map<std::string, RemoteDefault, std::less<>> _defaults;
     std::map<std::string, RemotePublished, std::less<>> _active;
     std::optional<Snapshot> _snapshot;
-    Workers _workers;  // last: joined before the values above go
+    platform::Workers _workers;  // last: joined before the values above go
 };
 
 // Test double: keeps each continuation until the test completes it, on the calling thread or on a worker.

@@ -4,10 +4,9 @@
 // step at once, up to the first wait, and the World runs each later step in the first frame whose sequence
 // phase finds the wait over (never in the frame in which the wait began). A sequence ends with its host: once
 // the host component or its object is destroyed, no further step runs.
-// Depends on engine/core.
+// Depends on engine/core and engine/platform (the coroutine library's names).
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
+#include "engine/platform/Coroutine.h"
 
 namespace engine {
 
@@ -49,10 +49,10 @@ public:
         std::exception_ptr error;
 
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
@@ -60,7 +60,7 @@ public:
             promise_type& promise;
             Wait wait;
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<>) { promise.wait = std::move(wait); }
+            void await_suspend(coro::coroutine_handle<>) { promise.wait = std::move(wait); }
             void await_resume() const noexcept {}
         };
         Awaiter await_transform(NextFrame);
@@ -68,7 +68,7 @@ public:
         Awaiter await_transform(WaitForSecondsRealtime w);
         Awaiter await_transform(WaitUntil w);
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Sequence() = default;
     Sequence(Sequence&& other) noexcept : _handle(std::exchange(other._handle, {})) {}

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/JsonUtility.h"
@@ -129,11 +130,20 @@ void Profile::Load() {
         }
     }
 
-    if (!_data) {
+    const bool fresh = !_data;
+    if (fresh) {
         UserData created;
         created.firstTime = LocalClock::Format(LocalClock::Now());
         _data = std::move(created);
         MarkModified();
+    }
+    // Whether the player's profile was found again: what a check across a restart (or a page reload) reads.
+    // A new profile's first time is the wall clock, which would make two identical runs' traces differ, so only a
+    // profile read back carries it.
+    if (engine::Trace::On()) {
+        auto line = engine::Trace::Event("profile");
+        line.Str("action", fresh ? "new" : "read");
+        if (!fresh) line.Str("firstTime", _data->firstTime);
     }
     UserData& data = *_data;
     if (data.skins.empty()) {

@@ -1,11 +1,11 @@
 #include "game/data/Rijndael256.h"
 
-#include <openssl/crypto.h>
-
 #include <bit>
 #include <cassert>
 #include <cstring>
 #include <utility>
+
+#include "game/data/Crypto.h"
 
 namespace Pelorin {
 
@@ -260,8 +260,8 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t, KeySize> key) {
 }
 
 Rijndael256::~Rijndael256() {
-    OPENSSL_cleanse(_encKeys.data(), sizeof(_encKeys));
-    OPENSSL_cleanse(_decKeys.data(), sizeof(_decKeys));
+    Crypto::Wipe(_encKeys.data(), sizeof(_encKeys));
+    Crypto::Wipe(_decKeys.data(), sizeof(_decKeys));
 }
 
 void Rijndael256::EncryptBlock(std::span<const std::uint8_t, BlockSize> in,

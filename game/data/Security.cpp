@@ -1,15 +1,12 @@
 #include "game/data/Security.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <climits>
 #include <span>
 #include <vector>
 
 #include "game/data/Base64.h"
+#include "game/data/Crypto.h"
 #include "game/data/Rijndael256.h"
 #include "game/data/SecurityTesting.h"
 
@@ -28,7 +25,7 @@ template <class Buffer>
 class WipeOnExit {
 public:
     explicit WipeOnExit(Buffer& buffer) : _buffer(buffer) {}
-    ~WipeOnExit() { OPENSSL_cleanse(_buffer.data(), _buffer.size() * sizeof(*_buffer.data())); }
+    ~WipeOnExit() { Crypto::Wipe(_buffer.data(), _buffer.size() * sizeof(*_buffer.data())); }
     WipeOnExit(const WipeOnExit&) = delete;
     WipeOnExit& operator=(const WipeOnExit&) = delete;
 
@@ -40,10 +37,8 @@ void DeriveKey(std::string_view passPhrase, std::span<const std::uint8_t, SaltSi
                Rijndael256::Key& key) {
     if (passPhrase.size() > static_cast<std::size_t>(INT_MAX))
         throw SecurityError(SecurityError::Reason::System, "pass phrase is too long");
-    const int ok = PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), salt.data(),
-                                          static_cast<int>(salt.size()), Security::DerivationIterations,
-                                          static_cast<int>(key.size()), key.data());
-    if (ok != 1) throw SecurityError(SecurityError::Reason::System, "key derivation failed");
+    const bool ok = Crypto::Pbkdf2HmacSha1(passPhrase, salt, Security::DerivationIterations, key);
+    if (!ok) throw SecurityError(SecurityError::Reason::System, "key derivation failed");
 }
 
 }  // namespace
@@ -123,7 +118,7 @@ std::string Security::Decrypt(std::string_view cipherText, std::string_view pass
 
 std::array<std::uint8_t, 32> Security::Generate256BitsOfRandomEntropy() {
     std::array<std::uint8_t, 32> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+    if (!Crypto::RandomBytes(bytes))
         throw SecurityError(SecurityError::Reason::System, "the system's secure random source failed");
     return bytes;
 }

@@ -1,7 +1,7 @@
 // The save-file cipher: a text enciphered under a pass phrase into one line of Base64 (salt, IV, then
 // Rijndael-256 CBC blocks with PKCS #7 padding; the key from PBKDF2-HMAC-SHA1) and back. Stateless, so any
-// thread may call it. Depends on Rijndael256 and Base64 here and on OpenSSL's PBKDF2 and secure random
-// source.
+// thread may call it. Depends on Rijndael256 and Base64 here and on the crypto services of Crypto.h (PBKDF2,
+// the secure random source).
 #pragma once
 
 #include <array>

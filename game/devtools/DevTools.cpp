@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/devtools/FPS.h"
+#include "game/devtools/LapReloader.h"
 #include "game/devtools/Screenshot.h"
 
 namespace Pelorin {
@@ -11,6 +12,7 @@ namespace Pelorin {
 void RegisterDevToolsComponents() {
     engine::ComponentRegistry::Register<Screenshot>("Pelorin.Screenshot");
     engine::ComponentRegistry::Register<FPS>("Pelorin.FPS");
+    engine::ComponentRegistry::Register<LapReloader>("Pelorin.LapReloader");
 }
 
 void ActivateDevTools(bool on) {

@@ -37,7 +37,7 @@ std::vector<std::size_t> EditorUtils::RandomOrder(std::size_t n) {
             word = engine::Random::NextUInt();
         keyed[i].index = i;
     }
-    std::ranges::stable_sort(keyed, {}, &Keyed::key);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = keyed[i].index;

@@ -71,7 +71,7 @@ public:
         using D = std::ranges::range_difference_t<R>;
         for (auto n = static_cast<std::uint64_t>(std::ranges::size(list)); n >= 2; --n) {
             const std::uint64_t k = RngBelow(n);
-            std::ranges::iter_swap(first + static_cast<D>(k), first + static_cast<D>(n - 1));
+            std::iter_swap(first + static_cast<D>(k), first + static_cast<D>(n - 1));
         }
     }
 

@@ -16,7 +16,7 @@ const std::string& StringList::operator[](int index) const {
 }
 
 bool StringList::Contains(std::string_view name) const {
-    return std::ranges::find(strings, name) != strings.end();
+    return std::find(strings.begin(), strings.end(), name) != strings.end();
 }
 
 }  // namespace Pelorin

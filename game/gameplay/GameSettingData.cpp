@@ -22,7 +22,8 @@ public:
 };
 
 // Values the gameplay cannot run on are put back to a new record's, one error each; task times that outlast
-// a station only warn, since the play still goes on (the run just stays stopped at that station).
+// a station only warn, since the play still goes on (the character finishes such a task without its station,
+// and a reaction due after the removal is dropped).
 void Check(GameSettingData& record) {
     const GameSettingData defaults;
     struct Entry {
@@ -52,7 +53,7 @@ void Check(GameSettingData& record) {
             engine::Log::Warning("[gameplay] resource '", GameSettingData::ResourceName, "': ", e.name,
                                  " is ", value, " s, but a station removes itself ",
                                  GameSettingData::StationLifetime,
-                                 " s after the contact, so that task never finishes");
+                                 " s after the contact, so a reaction due later is dropped");
         }
     }
 }

@@ -12,7 +12,7 @@ namespace Pelorin {
 class GameSettingData {
 public:
     static constexpr const char* ResourceName = "GameSetting";
-    // A station removes itself this long after the character touches it, so every task time must be shorter.
+    // A station removes itself this long after the character touches it; task times should be shorter.
     static constexpr float StationLifetime = 5.0f;
 
     float startTaskRotateTime = 1.0f;  // s, the turn toward a task station

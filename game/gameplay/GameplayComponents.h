@@ -3,7 +3,8 @@
 
 namespace Pelorin {
 
-// Registers the level frame, the HUD, the character and the gates and tools as "Pelorin.<Class>".
+// Registers the level frame, the HUD, the character, the gates and tools, the task stations and boxers as
+// "Pelorin.<Class>".
 void RegisterGameplayComponents();
 
 }  // namespace Pelorin

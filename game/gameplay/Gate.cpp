@@ -2,6 +2,8 @@
 
 #include "engine/core/Trace.h"
 #include "engine/physics/Collider.h"
+#include "game/audio/SoundKeys.h"
+#include "game/gameplay/GameplaySounds.h"
 #include "game/gameplay/PlayerModel.h"
 
 namespace Pelorin {
@@ -25,6 +27,7 @@ void Gate::OnTriggerEnter(engine::Collider& other) {
     if (!player) return;
     player->OnTouchGate(gateJobType);
     if (taskJob) taskJob->gameObject().SetActive(true);
+    GameplaySounds::Play(SoundKeys::Gate);
     if (engine::Trace::On())
         engine::Trace::Event("gate").Object("object", gameObject()).Str("job", JobName(gateJobType));
 }

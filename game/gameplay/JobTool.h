@@ -1,8 +1,12 @@
 // A job tool: either a pickup lying on the track, which hands its kind to the character that touches it and
 // is gone, or one of the held tools under the character's model (`inCharacter`), which the character shows,
 // hides and grows and which ignores every contact. `subTool` is a second object that goes with the tool.
-// A pickup's contact writes the `tool` trace event. Depends on engine/physics and engine/anim.
+// At a task station the held tool plays its own part (DoTask). A pickup's contact writes the `tool` trace
+// event. Depends on engine/physics, engine/anim and engine/tween.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +16,9 @@ namespace Pelorin {
 
 class JobTool : public engine::Component {
 public:
+    static constexpr float ServeTime = 1.0f;  // s, the chef's dish flying to its target
+    static constexpr const char* InjectLogLine = "inb ject";
+
     // Editor-set.
     JobType jobToolType = JobType::None;
     float startScale = 0.01f;  // uniform local scale of a held tool when it is taken
@@ -29,6 +36,11 @@ public:
     void DoUpgrade();
     // Shows or hides the tool together with its sub-tool.
     void SetActiveObj(bool active);
+    // The held tool's part of a task, by kind. The chef's: a copy of the dish, placed under `target` as the
+    // tool sits in the hand and upright in the world, flies to `target` over ServeTime and then plays the
+    // trigger `status` on its animator, switched on for it. The doctor's: the trigger `status` on the
+    // tool's own animator at once, and a line in the log. Every other kind: nothing.
+    void DoTask(engine::Transform& target, std::string_view status);
 
     void VisitFields(engine::FieldVisitor& v) override {
         v("jobToolType", jobToolType);

@@ -64,10 +64,30 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--set", "novalue"}, "option --set needs KEY=VALUE, not 'novalue'"},
         {{"--trace"}, "option --trace needs a value"},
         {{"--set", "=v"}, "option --set needs KEY=VALUE, not '=v'"},
+        {{"--autoplay=worst"},
+         "option --autoplay: the autoplay policy is mix, best, random or random:SEED (a whole number from 0 to "
+         "4294967295), not 'worst'"},
+        {{"--no-render", "--screenshots", "d"}, "option --no-render draws nothing, so it takes no --screenshots"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(ParseOptions(c.args, error)) << c.args.front();
         EXPECT_EQ(error, c.message);
     }
+}
+
+TEST(AppOptions, TheAutoplayTakesItsPolicyAfterAnEqualsSign) {
+    std::string error;
+    const auto none = ParseOptions({"--headless"}, error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->autoplay.has_value());
+    EXPECT_FALSE(none->noRender);
+    const auto plain = ParseOptions({"--autoplay", "--no-render"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->autoplay, std::optional<std::string>(""));
+    EXPECT_TRUE(plain->noRender);
+    const auto seeded = ParseOptions({"--autoplay=random:7", "--seconds", "3"}, error);
+    ASSERT_TRUE(seeded) << error;
+    EXPECT_EQ(seeded->autoplay, std::optional<std::string>("random:7"));
+    EXPECT_EQ(seeded->seconds, 3.0);
 }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,13 +18,12 @@
 
 namespace testing_support {
 
+// A new, empty folder of its own: mkdtemp makes a name nobody else has, even where every process has the
+// same id (the web build's tests under node).
 inline std::filesystem::path MakeTempDir(const std::string& tag) {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("jobrunner-test-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    std::string name = (std::filesystem::temp_directory_path() / ("jobrunner-test-" + tag + "-XXXXXX")).string();
+    if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary folder for " + tag);
+    return name;
 }
 
 class WorldTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Trace.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonUtility.h"
 #include "engine/io/SetAside.h"
@@ -485,9 +486,16 @@ TEST_F(ProfileTest, FirstOpenTimeReadsTheRecordOrGivesTheCurrentTime) {
         EXPECT_EQ(q.Data()->firstTime, stored) << "kept as read";
         const auto a = q.FirstOpenTime();
         const auto b = q.FirstOpenTime();
-        EXPECT_NE(a, b) << "the current time, taken anew at each call";
         EXPECT_LE(a, b);
-        EXPECT_LT(abs(floor<seconds>(a) - floor<seconds>(LocalClock::Now())), minutes(1));
+        EXPECT_LT(abs(floor<seconds>(a) - floor<seconds>(LocalClock::Now())), minutes(1)) << "the current time";
+        // A clock that moves on at every reading shows the time is taken anew at each call (the real one may
+        // read the same twice: a browser's ticks in milliseconds).
+        LocalClock::SetForTesting(+[] {
+            static LocalClock::TimePoint t{};
+            return t += seconds(1);
+        });
+        EXPECT_NE(q.FirstOpenTime(), q.FirstOpenTime()) << "taken anew at each call";
+        LocalClock::SetForTesting(nullptr);
     }
 }
 
@@ -511,6 +519,25 @@ TEST_F(ProfileTest, RecordsRoundTripThroughTheFile) {
         const UserData saved = *q.Data();  // q goes with its World
         EXPECT_EQ(*Restart().Data(), saved);
     }
+}
+
+TEST_F(ProfileTest, TheTraceSaysWhetherTheProfileWasReadOrMadeAnew) {
+    engine::Trace::OpenInMemory();
+    Restart();
+    Frames(1);  // saved
+    Restart();
+    std::filesystem::remove(SavePath());
+    Restart();
+    const std::string trace = engine::Trace::TakeText();
+    engine::Trace::Close();
+    const std::string firstTime = LocalClock::Format(FixedNow());
+    const std::string made = R"("event":"profile","action":"new"})";
+    const std::string read = R"("event":"profile","action":"read","firstTime":")" + firstTime + "\"}";
+    const std::size_t first = trace.find(made);
+    ASSERT_NE(first, std::string::npos) << trace;
+    const std::size_t again = trace.find(read, first);
+    ASSERT_NE(again, std::string::npos) << trace;
+    EXPECT_NE(trace.find(made, again), std::string::npos) << "the save gone, a new one" << trace;
 }
 
 TEST_F(ProfileTest, ThePassPhraseIsASettingAndIsNeverLogged) {

@@ -72,7 +72,7 @@ struct FirstThenFail {
 };
 
 std::vector<int> Sorted(std::vector<int> v) {
-    std::ranges::sort(v);
+    std::sort(v.begin(), v.end());
     return v;
 }
 
@@ -119,7 +119,7 @@ TEST(EditorUtils, GetRandomElementIsEmptyOnlyForAnEmptySequence) {
     for (int i = 0; i < 20; ++i) {
         const auto picked = EditorUtils::GetRandomElement(names);
         ASSERT_TRUE(picked.has_value());
-        EXPECT_NE(std::ranges::find(names, *picked), names.end());
+        EXPECT_NE(std::find(names.begin(), names.end(), *picked), names.end());
     }
     // A zero value is a value, not "none".
     EXPECT_EQ(EditorUtils::GetRandomElement(std::vector<int>{0}), std::optional<int>(0));

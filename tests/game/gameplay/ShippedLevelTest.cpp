@@ -11,7 +11,14 @@
 #include "engine/core/Trace.h"
 #include "engine/io/SceneFile.h"
 #include "engine/ui/Screen.h"
+#include "engine/physics/Collider.h"
+#include "engine/track/TrackFollower.h"
+#include "game/gameplay/ArtistTask.h"
+#include "game/gameplay/AutoPlayer.h"
+#include "game/gameplay/Boxer.h"
 #include "game/gameplay/CameraController.h"
+#include "game/gameplay/ChefTask.h"
+#include "game/gameplay/DoctorTask.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/GameplayUI.h"
 #include "game/gameplay/Gate.h"
@@ -199,3 +206,92 @@ INSTANTIATE_TEST_SUITE_P(MouseAndFinger, ShippedLevelDrag,
                          [](const testing::TestParamInfo<Drag>& param) {
                              return param.param.finger == 0 ? std::string("Mouse") : std::string("Finger");
                          });
+
+TEST_F(ShippedLevel, HoldsStationsOfEveryKindEachWokenByAGateWithTheirFiguresItemsTrayAndPictures) {
+    std::map<std::string, int> kinds;
+    std::map<const TaskJob*, int> wakers;
+    for (Gate* gate : engine::FindObjectsOfType<Gate>())
+        if (gate->taskJob) ++wakers[gate->taskJob.Get()];
+    for (TaskJob* station : engine::FindObjectsOfType<TaskJob>(/*includeInactive=*/true)) {
+        const std::string path = station->gameObject().Path();
+        ++kinds[std::string(station->Kind())];
+        ASSERT_NE(station->GetComponent<engine::Collider>(), nullptr) << path;
+        EXPECT_TRUE(station->GetComponent<engine::Collider>()->isTrigger) << path;
+        if (dynamic_cast<Boxer*>(station)) {
+            EXPECT_TRUE(station->gameObject().ActiveInHierarchy()) << path << ": a boxer waits from the start";
+            continue;
+        }
+        EXPECT_EQ(wakers[station], 1) << path << " is woken by one gate";
+        EXPECT_FALSE(station->gameObject().ActiveSelf()) << path << " sleeps until its gate";
+        for (const auto& item : station->itemsRib) {
+            ASSERT_NE(item.Get(), nullptr) << path;
+            EXPECT_FALSE(item->isKinematic) << item->gameObject().Path();
+            EXPECT_FALSE(item->useGravity) << item->gameObject().Path();
+        }
+        if (auto* chef = dynamic_cast<ChefTask*>(station)) {
+            EXPECT_NE(chef->trayTransform.Get(), nullptr) << path;
+            EXPECT_NE(chef->dinersRagdoll.Get(), nullptr) << path;
+            EXPECT_FALSE(station->itemsRib.empty()) << path;
+        } else if (auto* doctor = dynamic_cast<DoctorTask*>(station)) {
+            EXPECT_NE(doctor->patientRagdoll.Get(), nullptr) << path;
+            EXPECT_FALSE(station->itemsRib.empty()) << path;
+        } else if (auto* artist = dynamic_cast<ArtistTask*>(station)) {
+            ASSERT_NE(artist->picture.Get(), nullptr) << path;
+            ASSERT_NE(artist->pictureWin.Get(), nullptr) << path;
+            EXPECT_TRUE(artist->picture->ActiveSelf());
+            EXPECT_FALSE(artist->pictureWin->ActiveSelf());
+            EXPECT_FALSE(station->itemsRib.empty()) << path;
+        }
+    }
+    for (const char* kind : {"Artist", "Chef", "Doctor", "Worker"})
+        EXPECT_GE(kinds[kind], 2) << kind;
+    EXPECT_EQ(kinds["Boxer"], 2);
+    EXPECT_EQ(Root().GetComponent<engine::TrackFollower>()->endBehaviour, engine::TrackEndBehaviour::Stop)
+        << "the run ends at the finish";
+}
+
+TEST_F(ShippedLevel, AHitCharacterRestartsBeforeABoxingGateAndGlovesAheadOfItsBoxer) {
+    const engine::TrackFollower& follower = *Root().GetComponent<engine::TrackFollower>();
+    const float length = static_cast<float>(follower.track->Length());
+    std::set<float> restarts;
+    for (Boxer* boxer : engine::FindObjectsOfType<Boxer>()) {
+        const float boxerZ = boxer->transform().Position().z;
+        const float restartZ = boxer->percentRestart * length;
+        restarts.insert(boxer->percentRestart);
+        EXPECT_LT(restartZ, boxerZ) << boxer->gameObject().Path();
+        bool gate = false, gloves = false;
+        for (Gate* g : engine::FindObjectsOfType<Gate>()) {
+            const float z = g->transform().Position().z;
+            gate = gate || (g->GateJob() == JobType::Boxing && z > restartZ && z < boxerZ);
+        }
+        for (JobTool* t : engine::FindObjectsOfType<JobTool>()) {
+            const float z = t->transform().Position().z;
+            gloves = gloves || (!t->inCharacter && t->JobToolType() == JobType::Boxing && z > restartZ && z < boxerZ);
+        }
+        EXPECT_TRUE(gate && gloves) << boxer->gameObject().Path();
+        // Nothing lies within the throw back, so the jump back touches nothing.
+        for (Gate* g : engine::FindObjectsOfType<Gate>()) {
+            const float z = g->transform().Position().z;
+            EXPECT_FALSE(z < boxerZ && z > boxerZ - 5.0f) << g->gameObject().Path();
+        }
+    }
+    EXPECT_EQ(restarts.size(), 2u) << "two boxers, two restart points";
+}
+
+TEST_F(ShippedLevel, TheAutoplaySteersTheJoystickWithAFingerToTheStationItAimsFor) {
+    AutoPlayer& bot = AutoPlayer::Launch(AutoplayPolicy{});
+    bool held = false;
+    for (int i = 0; i < 60 * 12 && bot.Contacts().empty(); ++i) {
+        Frames(1);
+        held = held || GameplayUI::Instance()->Joystick()->IsHeld();
+    }
+    EXPECT_TRUE(held) << "the bot steers through the joystick";
+    ASSERT_EQ(bot.Contacts().size(), 1u);
+    EXPECT_EQ(TaskJob::OutcomeName(bot.Contacts().front().outcome), "success") << "mix starts with a success";
+    const std::string trace = Trace();
+    const std::size_t aim = trace.find(R"("event":"autoplay")");
+    ASSERT_NE(aim, std::string::npos);
+    EXPECT_TRUE(Has(trace.substr(aim, trace.find('\n', aim) - aim), R"("goal":"success")"));
+    EXPECT_EQ(bot.NextGoal(), AutoPlayer::Goal::Failure);
+    EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty()) << log.Lines(engine::LogLevel::Error).front();
+}

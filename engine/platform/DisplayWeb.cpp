@@ -1,0 +1,7 @@
+#include "engine/platform/Display.h"
+
+namespace engine::platform {
+
+bool HasDisplay() { return true; }
+
+}  // namespace engine::platform

@@ -1,0 +1,7 @@
+#include "engine/platform/SilentAudio.h"
+
+namespace engine::platform {
+
+const char* SilentAudioDriver() { return "emscripten"; }
+
+}  // namespace engine::platform
