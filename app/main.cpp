@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         if (const engine::Status opened = engine::Trace::Open(options->traceFile); !opened)
             return Fail(opened.Error());
     engine::GameLoop loop(world);
-    if (!loop.Open(run, error)) return Fail(error);
+    if (const engine::Status opened = loop.Open(run); !opened) return Fail(opened.Error());
     // A stepped clock makes a run that repeats itself: the services' workers keep in step with its frames.
     engine::platform::Workers::SetLockstep(loop.Headless());
     // Sound in a window; headless runs keep the silent device, which keeps the same time. audio.output=silent

@@ -41,9 +41,9 @@ void BM_GameplayFrame(benchmark::State& state) {
             return;
         }
         Pelorin::AutoPlayer& bot = Pelorin::AutoPlayer::Launch(Pelorin::AutoplayPolicy{});
-        for (int i = 0; i < 600 && !Pelorin::Gameplay::Instance; ++i)
+        for (int i = 0; i < 600 && !Pelorin::Gameplay::Instance(); ++i)
             world.Frame(FrameSeconds);
-        if (!Pelorin::Gameplay::Instance) {
+        if (!Pelorin::Gameplay::Instance()) {
             state.SkipWithError("the gameplay scene never came up");
             return;
         }

@@ -49,8 +49,8 @@ engine::Window* Context(int width = kWidth, int height = kHeight) {
         ws.headless = true;
         ws.width = madeWidth = width;
         ws.height = madeHeight = height;
-        std::string error;
-        window = engine::Window::Open(ws, error);
+        auto opened = engine::Window::Open(ws);
+        if (opened) window = std::move(opened.Value());
     }
     return window.get();
 }
@@ -59,10 +59,9 @@ engine::Window* Context(int width = kWidth, int height = kHeight) {
 // label over one of them and an interface of a few images and a text.
 bool BuildScene(int count, int samples = 4) {
     using namespace engine;
-    std::string error;
-    auto renderer = CreateOpenGlRenderer(error, samples);
+    auto renderer = CreateOpenGlRenderer(samples);
     if (!renderer) return false;
-    RenderSystem::Current().SetRenderer(std::move(renderer));
+    RenderSystem::Current().SetRenderer(std::move(renderer.Value()));
     Screen::SetResolution(kWidth, kHeight);
     GameObject& cam = GameObject::Create("camera");
     cam.transform().SetPosition({0, 6, -8});
@@ -165,13 +164,12 @@ void BM_RenderCubes1000(benchmark::State& state) {
         return;
     }
     World world;
-    std::string error;
-    auto created = CreateOpenGlRenderer(error, 1);
+    auto created = CreateOpenGlRenderer(1);
     if (!created) {
         state.SkipWithError("the OpenGL context cannot draw");
         return;
     }
-    RenderSystem::Current().SetRenderer(std::move(created));
+    RenderSystem::Current().SetRenderer(std::move(created.Value()));
     Screen::SetResolution(kWidth, kHeight);
     const int n = 1000;
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
@@ -210,8 +208,8 @@ void BM_RenderCubes1000(benchmark::State& state) {
         renderer.Finish();
     }
     // The share of the screen the cubes cover, to hold beside the reference's (about 23%).
-    PixelImage image;
-    if (renderer.ReadPixels(image, error)) {
+    if (const Result<PixelImage> read = renderer.ReadPixels()) {
+        const PixelImage& image = read.Value();
         std::size_t covered = 0;
         for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
             covered += image.rgba[i] != image.rgba[0] || image.rgba[i + 1] != image.rgba[1] ||
@@ -219,7 +217,8 @@ void BM_RenderCubes1000(benchmark::State& state) {
         state.counters["covered%"] = 100.0 * static_cast<double>(covered) / (kWidth * kHeight);
     }
     if (const char* path = std::getenv("JOBRUNNER_BENCH_PICTURE"))
-        RenderSystem::Current().SaveFrame(path, error);
+        if (const Status saved = RenderSystem::Current().SaveFrame(path); !saved)
+            state.SkipWithError(saved.Error().c_str());
 }
 BENCHMARK(BM_RenderCubes1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -237,13 +236,12 @@ void BM_RenderLevel(benchmark::State& state) {
     ws.persistentDataPath = (std::filesystem::temp_directory_path() / "jobrunner-bench-level").string();
     World world(ws);
     world.SetSceneSource(std::make_unique<SceneFile>());
-    std::string error;
-    auto created = CreateOpenGlRenderer(error);
+    auto created = CreateOpenGlRenderer();
     if (!created) {
         state.SkipWithError("the OpenGL context cannot draw");
         return;
     }
-    RenderSystem::Current().SetRenderer(std::move(created));
+    RenderSystem::Current().SetRenderer(std::move(created.Value()));
     Screen::SetResolution(540, 960);
     if (!world.LoadScene("Gameplay")) {
         state.SkipWithError("the level's scene does not load");
@@ -274,10 +272,9 @@ void BM_CapturePng(benchmark::State& state) {
     world.Step(3);
     const std::string path =
         (std::filesystem::temp_directory_path() / "jobrunner-bench-capture.png").string();
-    std::string error;
     for (auto _ : state) {
-        if (!engine::RenderSystem::Current().SaveFrame(path, error)) {
-            state.SkipWithError(error.c_str());
+        if (const engine::Status saved = engine::RenderSystem::Current().SaveFrame(path); !saved) {
+            state.SkipWithError(saved.Error().c_str());
             break;
         }
     }

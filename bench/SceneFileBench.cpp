@@ -76,8 +76,8 @@ std::string MakeSceneText() {
 class TextScenes final : public engine::SceneSource {
 public:
     explicit TextScenes(std::string text) : _text(std::move(text)) {}
-    bool Build(std::string_view, engine::Scene& into, std::string& error) override {
-        return engine::SceneFile::BuildFromText(_text, "bench", into, error);
+    engine::Status Build(std::string_view, engine::Scene& into) override {
+        return engine::SceneFile::BuildFromText(_text, "bench", into);
     }
 
 private:

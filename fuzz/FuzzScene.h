@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "FuzzFiles.h"
 #include "engine/core/GameObject.h"
@@ -26,8 +26,8 @@ namespace fuzz {
 class TextScene final : public engine::SceneSource {
 public:
     explicit TextScene(std::string text) : _text(std::move(text)) {}
-    bool Build(std::string_view name, engine::Scene& into, std::string& error) override {
-        return engine::SceneFile::BuildFromText(_text, name, into, error);
+    engine::Status Build(std::string_view name, engine::Scene& into) override {
+        return engine::SceneFile::BuildFromText(_text, name, into);
     }
 
 private:
@@ -67,7 +67,8 @@ inline void RunSceneText(std::string text, const std::string& assetsPath) {
                     engine::Destroy(*root);
                 world.Step(1, 0.02);
             }
-            if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find(); physics && world.ObjectCount() == 0)
+            if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
+                physics && world.ObjectCount() == 0)
                 Check(physics->CollisionObjectCount() == 0);
         }
     }

@@ -38,8 +38,8 @@ public:
     // Makes `name` the scene-file name of T. Registering the same type twice under the same name is harmless.
     template <class T>
     static ComponentType& Register(std::string_view name);
-    static const ComponentType* Find(std::string_view name);
-    static const ComponentType* Find(const std::type_info& type);
+    [[nodiscard]] static const ComponentType* Find(std::string_view name);
+    [[nodiscard]] static const ComponentType* Find(const std::type_info& type);
     // Every registered type, in name order.
     static std::vector<const ComponentType*> Registered();
     // Every registered name, sorted; for error hints.

@@ -74,9 +74,9 @@ private:
     void Attach(std::unique_ptr<Component> component, ComponentType& type);
 
     template <class T>
-    T* FindHere() const;
+    [[nodiscard]] T* FindHere() const;
     template <class T>
-    T* FindInChildren(bool includeInactive) const;
+    [[nodiscard]] T* FindInChildren(bool includeInactive) const;
     template <class T>
     void CollectInChildren(bool includeInactive, std::vector<T*>& out) const;
 
@@ -105,9 +105,9 @@ T& Instantiate(const T& original, Transform* parent = nullptr);
 void DontDestroyOnLoad(GameObject& object);
 // First component of type T on an active object of the loaded scenes, in scene order then hierarchy order.
 template <class T>
-T* FindObjectOfType(bool includeInactive = false);
+[[nodiscard]] T* FindObjectOfType(bool includeInactive = false);
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+[[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 // ---- templates ----
 

@@ -123,7 +123,7 @@ public:
     static const Touch& GetTouch(std::size_t index);
     static const std::vector<Touch>& Touches();
     // The touch with this finger id this frame, or nullptr.
-    static const Touch* FindTouch(int fingerId);
+    [[nodiscard]] static const Touch* FindTouch(int fingerId);
 
     // Per world: applies the fed events to make the new frame's state.
     void BeginFrame(InputFeed& feed);

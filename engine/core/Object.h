@@ -27,6 +27,9 @@ public:
     static bool IsAlive(ObjectId id) {
         return id.index != 0 && id.index < s_slots.size() && s_slots[id.index].generation == id.generation;
     }
+    // The same for an id that was taken from a live object (never a made-up one): its slot exists for good,
+    // so only the generation is compared. For loops over many ids.
+    static bool IsStillAlive(ObjectId id) { return s_slots[id.index].generation == id.generation; }
     // The object with this id, or nullptr once it has been destroyed.
     static Object* Resolve(ObjectId id) { return IsAlive(id) ? s_slots[id.index].object : nullptr; }
     // Number of live objects, for leak checks in tests.

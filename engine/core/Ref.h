@@ -23,7 +23,7 @@ public:
         : Ref(static_cast<T*>(other.Get())) {}
 
     // The target, or nullptr when there is none or it has been destroyed.
-    T* Get() const { return Object::IsAlive(_id) ? _ptr : nullptr; }
+    [[nodiscard]] T* Get() const { return Object::IsAlive(_id) ? _ptr : nullptr; }
     explicit operator bool() const { return Object::IsAlive(_id); }
     T* operator->() const {
         T* p = Get();

@@ -18,7 +18,7 @@ namespace engine {
 class Settings {
 public:
     static void Set(std::string_view key, std::string_view value);
-    static std::optional<std::string> Find(std::string_view key);
+    [[nodiscard]] static std::optional<std::string> Find(std::string_view key);
     static std::string Get(std::string_view key, std::string_view fallback);
     // The whole number stored under `key` when it lies in [min, max]; otherwise `fallback`. A value that is
     // not a whole number or lies outside the range gets a warning naming the key, the value and the range,

@@ -39,8 +39,8 @@ Vector3 Transform::Position() const {
     return _parent ? Vector3(_parent->LocalToWorldMatrix() * Vector4(_localPosition, 1.0f)) : _localPosition;
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    _localPosition = _parent ? Vector3(_parent->WorldToLocalMatrix() * Vector4(p, 1.0f)) : p;
+void Transform::SetPositionUnderParent(const Vector3& p) {
+    _localPosition = Vector3(_parent->WorldToLocalMatrix() * Vector4(p, 1.0f));
 }
 
 Quaternion Transform::Rotation() const {

@@ -25,7 +25,13 @@ public:
     void SetLocalEulerAngles(const Vector3& degrees);
 
     Vector3 Position() const;
-    void SetPosition(const Vector3& p);
+    // In line for a root, whose world position is its local one: tweens move many of them every frame.
+    void SetPosition(const Vector3& p) {
+        if (_parent)
+            SetPositionUnderParent(p);
+        else
+            _localPosition = p;
+    }
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& q);
     Vector3 EulerAngles() const { return Quat::ToEuler(Rotation()); }
@@ -61,12 +67,14 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     // Finds a descendant by a path of names ("Canvas/Panel/Title"); nullptr when there is none.
-    Transform* Find(std::string_view path) const;
+    [[nodiscard]] Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
     friend class GameObject;
     friend class World;
+
+    void SetPositionUnderParent(const Vector3& p);
 
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -1,30 +1,25 @@
+// The World's lifetime, its frame loop and the application events. Objects are in WorldObjects.cpp, scenes
+// in WorldScenes.cpp.
 #include "engine/core/World.h"
 
 #include <algorithm>
 #include <cassert>
 #include <exception>
 
-#include "engine/core/FieldTape.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 
 namespace engine {
 
 World* World::s_current = nullptr;
+std::atomic<std::thread::id> World::s_mainThread{};
 
 namespace {
 
 // Runs a hook; an exception from game code is logged with where it came from and the frame goes on.
 template <class Fn>
 void Guarded(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error("[engine] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in ", hook, ": ",
-                   e.what());
-    } catch (...) {
-        Log::Error("[engine] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in ", hook);
-    }
+    engine::Guarded(GuardSite{"engine", hook, c.Id()}, std::forward<Fn>(fn));
 }
 
 // By index: a hook may make a new subsystem on first use (GetSubsystem), which would invalidate iterators.
@@ -34,16 +29,13 @@ void EachSubsystem(std::vector<std::unique_ptr<Subsystem>>& list, Fn&& fn) {
         fn(*list[i]);
 }
 
-std::uint64_t Key(ObjectId id) {
-    return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
-}
-
 }  // namespace
 
 World::World(WorldSettings settings) : _settings(std::move(settings)) {
     assert(!s_current && "only one World may exist at a time");
     if (_settings.sceneLoadFrames < 1) _settings.sceneLoadFrames = 1;
     s_current = this;
+    s_mainThread.store(std::this_thread::get_id(), std::memory_order_release);
 }
 
 World::~World() {
@@ -70,6 +62,10 @@ World& World::Current() {
     return *s_current;
 }
 
+bool World::OnMainThread() {
+    return std::this_thread::get_id() == s_mainThread.load(std::memory_order_acquire);
+}
+
 // ---- the frame ----
 
 void World::Step(int frames, double delta) {
@@ -79,19 +75,19 @@ void World::Step(int frames, double delta) {
 
 void World::Frame(double realDeltaSeconds) {
     ++_time.frameCount;
-    _input.BeginFrame(_input.Feed());                                                // 1
-    AdvanceTime(realDeltaSeconds);                                                   // 2
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnInput(); });                   // 2 (UI routing)
-    RunFixedSteps();                                                                 // 3
-    ProcessLoads();                                                                  // 4
-    RunStarts();                                                                     // 5
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnUpdate(); });                  // 6 (followers)
-    RunUpdates(_updateList, Component::kRunUpdate, &Component::Update);              // 6
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnSequences(); });               // 7
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnTweens(); });                  // 8
-    RunUpdates(_lateUpdateList, Component::kRunLateUpdate, &Component::LateUpdate);  // 9
-    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnRender(); });                  // 10
-    EndOfFrame();                                                                    // 11
+    _input.BeginFrame(_input.Feed());                                              // 1
+    AdvanceTime(realDeltaSeconds);                                                 // 2
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnInput(); });                 // 2 (UI routing)
+    RunFixedSteps();                                                               // 3
+    ProcessLoads();                                                                // 4
+    RunStarts();                                                                   // 5
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnUpdate(); });                // 6 (followers)
+    RunUpdates(_updateList, Component::kRunUpdate, &Component::Update, "Update");  // 6
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnSequences(); });             // 7
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnTweens(); });                // 8
+    RunUpdates(_lateUpdateList, Component::kRunLateUpdate, &Component::LateUpdate, "LateUpdate");  // 9
+    EachSubsystem(_subsystems, [](Subsystem& s) { s.OnRender(); });                                // 10
+    EndOfFrame();                                                                                  // 11
 }
 
 void World::AdvanceTime(double realDelta) {
@@ -119,7 +115,7 @@ void World::RunFixedSteps() {
         _fixedAccumulator -= step;
         _time.fixedTime += step;
         _time.inFixedStep = true;
-        RunUpdates(_fixedUpdateList, Component::kRunFixedUpdate, &Component::FixedUpdate);
+        RunUpdates(_fixedUpdateList, Component::kRunFixedUpdate, &Component::FixedUpdate, "FixedUpdate");
         EachSubsystem(_subsystems, [&](Subsystem& s) { s.OnFixedStep(_time.fixedDeltaTime); });
         _time.inFixedStep = false;
     }
@@ -145,8 +141,10 @@ void World::RunStarts() {
     std::erase(_startList, nullptr);
 }
 
-void World::RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, void (Component::*hook)()) {
+void World::RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, void (Component::*hook)(),
+                       const char* hookName) {
     // Components added during the loop wait for the next frame; nothing is removed before the frame ends.
+    // One try around the loop rather than one per call: it is the frame's hottest loop.
     const std::size_t n = list.size();
     std::size_t i = 0;
     while (i < n) {
@@ -156,11 +154,10 @@ void World::RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, voi
                 if ((c->_flags & runMask) == runMask) (c->*hook)();
             }
         } catch (const std::exception& e) {
-            Log::Error("[engine] ", list[i]->TypeName(), " on '", list[i]->gameObject().Path(),
-                       "' threw: ", e.what());
+            LogThrown({"engine", hookName, list[i]->Id()}, e.what());
             ++i;
         } catch (...) {
-            Log::Error("[engine] ", list[i]->TypeName(), " on '", list[i]->gameObject().Path(), "' threw");
+            LogThrown({"engine", hookName, list[i]->Id()}, nullptr);
             ++i;
         }
     }
@@ -189,432 +186,6 @@ void World::EndOfFrame() {
     }
     if (_listsDirty) CompactLists();
     EachSubsystem(_subsystems, [](Subsystem& s) { s.OnEndOfFrame(); });
-}
-
-// ---- objects ----
-
-GameObject& World::NewObject(std::string name, Scene* scene) {
-    Scene& target = scene ? *scene : ActiveScene();
-    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), target));
-    GameObject& go = *owned;
-    go._worldIndex = _objects.size();
-    _objects.push_back(std::move(owned));
-    target._roots.push_back(&go);
-    return go;
-}
-
-void World::OnComponentAttached(Component& c) {
-    const ComponentType& t = *c._type;
-    if (!t.noUpdate) {
-        c._flags |= Component::kHasUpdate;
-        _updateList.push_back(&c);
-    }
-    if (!t.noLateUpdate) {
-        c._flags |= Component::kHasLateUpdate;
-        _lateUpdateList.push_back(&c);
-    }
-    if (!t.noFixedUpdate) {
-        c._flags |= Component::kHasFixedUpdate;
-        _fixedUpdateList.push_back(&c);
-    }
-}
-
-void World::ReconcileObject(GameObject& go) {
-    if (_suspendHooks > 0 || go._dying) return;
-    for (std::size_t i = 0; i < go._components.size(); ++i) {
-        Component& c = *go._components[i];
-        if (c._flags & (Component::kDying | Component::kDestroyRequested)) continue;
-        if (go.ActiveInHierarchy() && !(c._flags & Component::kAwoken)) {
-            c._flags |= Component::kAwoken;
-            Guarded(c, "Awake", [&] { c.Awake(); });
-        }
-        // A hook may have changed the object's state: decide from what holds now.
-        const bool want = c._enabled && go.ActiveInHierarchy() && (c._flags & Component::kAwoken);
-        const bool has = (c._flags & Component::kEnabledNotified) != 0;
-        if (want && !has) {
-            c._flags |= Component::kEnabledNotified;
-            if (!(c._flags & (Component::kStarted | Component::kPendingStart))) {
-                c._flags |= Component::kPendingStart;
-                _startList.push_back(&c);
-            }
-            Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-        } else if (!want && has) {
-            c._flags &= ~Component::kEnabledNotified;
-            Guarded(c, "OnDisable", [&] { c.OnDisable(); });
-        }
-    }
-}
-
-void World::Reconcile(GameObject& root) {
-    if (_suspendHooks > 0 || root._dying) return;
-    ReconcileObject(root);
-    // Copy: hooks may re-parent children while we walk.
-    const std::vector<Transform*> children = root._transform._children;
-    for (Transform* child : children)
-        if (child->_parent == &root._transform) Reconcile(child->gameObject());
-}
-
-void World::RequestDestroy(GameObject& object, float delay) {
-    if (delay > 0.0f) {
-        _delayedDestroys.push_back({_time.time + delay, object.Id()});
-        return;
-    }
-    object._destroyRequested = true;
-    _destroyQueue.push_back(object.Id());
-}
-
-void World::RequestDestroy(Component& component, float delay) {
-    assert(dynamic_cast<Transform*>(&component) == nullptr && "a Transform goes only with its object");
-    if (delay > 0.0f) {
-        _delayedDestroys.push_back({_time.time + delay, component.Id()});
-        return;
-    }
-    _destroyQueue.push_back(component.Id());
-}
-
-void World::DestroyObjectTree(GameObject& go, std::vector<GameObject*>& objects,
-                              std::vector<Component*>& comps) {
-    if (go._dying) return;
-    go._dying = true;
-    objects.push_back(&go);
-    for (auto& c : go._components)
-        comps.push_back(c.get());
-    for (Transform* child : go._transform._children)
-        DestroyObjectTree(child->gameObject(), objects, comps);
-}
-
-void World::DestroyNow(std::vector<Object*>& targets) {
-    std::vector<GameObject*> objects;
-    std::vector<Component*> comps;
-    std::vector<GameObject*> roots;  // the trees to detach from their parents
-    // Whole objects first, so that a component queued on its own and with its object is destroyed once.
-    for (Object* o : targets) {
-        if (auto* go = dynamic_cast<GameObject*>(o); go && !go->_dying) {
-            roots.push_back(go);
-            DestroyObjectTree(*go, objects, comps);
-        }
-    }
-    for (Object* o : targets) {
-        auto* c = dynamic_cast<Component*>(o);
-        if (!c || (c->_flags & (Component::kDying | Component::kDestroyRequested)) || c->gameObject()._dying)
-            continue;
-        c->_flags |= Component::kDestroyRequested;
-        comps.push_back(c);
-    }
-    // Hooks first, while everything still exists.
-    for (Component* c : comps) {
-        if (c->_flags & Component::kEnabledNotified) {
-            c->_flags &= ~Component::kEnabledNotified;
-            Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
-        }
-        if (c->_flags & Component::kAwoken) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    }
-    for (Component* c : comps)
-        c->_flags |= Component::kDying;
-    CompactLists();
-    // Single components leave their objects.
-    for (Component* c : comps) {
-        GameObject& owner = c->gameObject();
-        if (owner._dying) continue;
-        std::erase_if(owner._components, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    }
-    // Detach the trees: from their parents, and from their scenes' root lists in one pass per scene.
-    std::vector<Scene*> scenes;
-    for (GameObject* root : roots) {
-        if (Transform* parent = root->_transform._parent) {
-            std::erase(parent->_children, &root->_transform);
-        } else if (std::find(scenes.begin(), scenes.end(), root->_scene) == scenes.end()) {
-            scenes.push_back(root->_scene);
-        }
-    }
-    for (Scene* scene : scenes)
-        std::erase_if(scene->_roots, [](GameObject* g) { return g->_dying; });
-    for (GameObject* go : objects) {
-        const std::size_t index = go->_worldIndex;
-        assert(_objects[index].get() == go);
-        if (index != _objects.size() - 1) {
-            _objects[index] = std::move(_objects.back());
-            _objects[index]->_worldIndex = index;
-        }
-        _objects.pop_back();
-    }
-}
-
-void World::CompactLists() {
-    auto gone = [](std::uint16_t keep) {
-        return [keep](Component* c) { return !c || (c->_flags & Component::kDying) || !(c->_flags & keep); };
-    };
-    std::erase_if(_updateList, gone(Component::kHasUpdate));
-    std::erase_if(_lateUpdateList, gone(Component::kHasLateUpdate));
-    std::erase_if(_fixedUpdateList, gone(Component::kHasFixedUpdate));
-    std::erase_if(_startList, [](Component* c) { return !c || (c->_flags & Component::kDying); });
-    _listsDirty = false;
-}
-
-GameObject& World::Clone(const GameObject& original, Transform* parent) {
-    Scene& scene = parent ? parent->gameObject().GetScene() : ActiveScene();
-    std::vector<std::pair<Component*, Component*>> pairs;
-    std::unordered_map<std::uint64_t, Object*> remap;
-    GameObject* root = nullptr;
-    ++_suspendHooks;
-    // The copy is built detached and attached at the end, so cloning an object under itself (or under one of
-    // its own children) copies the tree as it was, not the copy being built.
-    CloneTree(original, nullptr, scene, pairs, remap, root);
-    if (parent) root->_transform.SetParent(parent, false);
-    root->SetName(original.Name() + "(Clone)");
-    // References into the cloned tree point at the clones; all others stay as they were.
-    auto mapper = [&](Object* o) -> Object* {
-        auto it = remap.find(Key(o->Id()));
-        return it == remap.end() ? o : it->second;
-    };
-    for (auto& [src, dst] : pairs)
-        FieldTape::Record(*src).Play(*dst, mapper);
-    --_suspendHooks;
-    Reconcile(*root);
-    return *root;
-}
-
-void World::CloneTree(const GameObject& src, Transform* parent, Scene& scene,
-                      std::vector<std::pair<Component*, Component*>>& pairs,
-                      std::unordered_map<std::uint64_t, Object*>& remap, GameObject*& out) {
-    GameObject& go = NewObject(src.Name(), &scene);
-    go._activeSelf = src._activeSelf;
-    go._layer = src._layer;
-    const Transform& st = src._transform;
-    go._transform._localPosition = st._localPosition;
-    go._transform._localRotation = st._localRotation;
-    go._transform._localScale = st._localScale;
-    go._transform._eulerHint = st._eulerHint;
-    go._transform._eulerHintValid = st._eulerHintValid;
-    if (parent) go._transform.SetParent(parent, false);
-    remap[Key(src.Id())] = &go;
-    remap[Key(st.Id())] = &go._transform;
-    for (const auto& c : src._components) {
-        if (c->_flags & Component::kDying) continue;
-        std::unique_ptr<Component> copy = c->_type->create();
-        Component* dst = copy.get();
-        dst->_enabled = c->_enabled;
-        go.Attach(std::move(copy), *c->_type);
-        remap[Key(c->Id())] = dst;
-        pairs.emplace_back(c.get(), dst);
-    }
-    out = &go;
-    for (Transform* child : st._children) {
-        GameObject* ignored = nullptr;
-        CloneTree(child->gameObject(), &go._transform, scene, pairs, remap, ignored);
-    }
-}
-
-// ---- scenes ----
-
-std::unique_ptr<Scene> World::MakeScene(std::string name) {
-    return std::unique_ptr<Scene>(new Scene(std::move(name)));
-}
-
-std::size_t World::SceneCount() const {
-    return static_cast<std::size_t>(std::count_if(_scenes.begin(), _scenes.end(),
-                                                  [](const auto& s) { return s->_live && !s->_persistent; }));
-}
-
-Scene& World::GetSceneAt(std::size_t index) const {
-    for (const auto& s : _scenes) {
-        if (!s->_live || s->_persistent) continue;
-        if (index-- == 0) return *s;
-    }
-    assert(false && "scene index out of range");
-    return *_scenes.front();
-}
-
-Scene* World::FindScene(std::string_view name) const {
-    for (const auto& s : _scenes)
-        if (s->_live && !s->_persistent && s->_name == name) return s.get();
-    return nullptr;
-}
-
-Scene& World::ActiveScene() {
-    if (!_activeScene) _activeScene = &CreateScene("Untitled");
-    return *_activeScene;
-}
-
-Scene& World::CreateScene(std::string name) {
-    _scenes.push_back(MakeScene(std::move(name)));
-    Scene& s = *_scenes.back();
-    s._live = true;
-    if (!_activeScene) _activeScene = &s;
-    return s;
-}
-
-Scene& World::PersistentScene() {
-    if (!_persistent) {
-        _scenes.push_back(MakeScene("DontDestroyOnLoad"));
-        _persistent = _scenes.back().get();
-        _persistent->_live = true;
-        _persistent->_persistent = true;
-    }
-    return *_persistent;
-}
-
-bool World::BuildScene(std::string_view name, Scene*& out, std::string& error) {
-    out = nullptr;
-    if (!_source) {
-        error = "no scene source is set, so scene '" + std::string(name) + "' cannot be loaded";
-        return false;
-    }
-    _scenes.push_back(MakeScene(std::string(name)));
-    Scene& scene = *_scenes.back();
-    bool ok = false;
-    try {
-        ok = _source->Build(name, scene, error);
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    if (!ok) {
-        // Nothing of a failed load is kept; its objects never ran a hook.
-        DestroySceneObjects(scene);
-        std::erase_if(_scenes, [&](const auto& s) { return s.get() == &scene; });
-        return false;
-    }
-    out = &scene;
-    return true;
-}
-
-void World::ActivateScene(Scene& scene, LoadSceneMode mode) {
-    if (mode == LoadSceneMode::Single) {
-        for (auto& s : _scenes)
-            if (s.get() != &scene && s->_live && !s->_persistent) UnloadSceneAsync(*s);
-        _activeScene = &scene;
-    }
-    scene._live = true;
-    if (!_activeScene || _activeScene->_unloadRequested) _activeScene = &scene;
-    const std::vector<GameObject*> roots = scene._roots;
-    for (GameObject* root : roots)
-        if (Object::IsAlive(root->Id()) && &root->GetScene() == &scene) Reconcile(*root);
-}
-
-Scene* World::LoadScene(std::string_view name) {
-    Scene* scene = nullptr;
-    std::string error;
-    if (!BuildScene(name, scene, error)) {
-        Log::Error("[scene] ", error);
-        return nullptr;
-    }
-    ActivateScene(*scene, LoadSceneMode::Additive);
-    const auto handlers = _sceneLoadedHandlers;
-    for (auto& [token, handler] : handlers)
-        handler(*scene, LoadSceneMode::Additive);
-    return scene;
-}
-
-std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
-    auto op = std::make_shared<AsyncOperation>();
-    _loads.push_back({std::string(name), mode, _time.frameCount + _settings.sceneLoadFrames, op});
-    return op;
-}
-
-void World::ProcessLoads() {
-    // Loads asked for while these run (from a scene-loaded handler) are due in a later frame.
-    std::vector<PendingLoad> due;
-    for (auto it = _loads.begin(); it != _loads.end();) {
-        if (it->dueFrame <= _time.frameCount) {
-            due.push_back(std::move(*it));
-            it = _loads.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (PendingLoad& load : due) {
-        Scene* scene = nullptr;
-        std::string error;
-        if (!BuildScene(load.name, scene, error)) {
-            Log::Error("[scene] ", error);
-            load.op->isDone = true;
-            load.op->failed = true;
-            load.op->error = error;
-            continue;
-        }
-        ActivateScene(*scene, load.mode);
-        load.op->isDone = true;
-        const auto handlers = _sceneLoadedHandlers;
-        for (auto& [token, handler] : handlers) {
-            if (!Object::IsAlive(scene->Id())) break;
-            try {
-                handler(*scene, load.mode);
-            } catch (const std::exception& e) {
-                Log::Error("[scene] a scene-loaded handler threw for '", load.name, "': ", e.what());
-            }
-        }
-    }
-}
-
-std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(Scene& scene) {
-    auto op = std::make_shared<AsyncOperation>();
-    if (scene._persistent || scene._unloadRequested) {
-        op->isDone = true;
-        op->failed = scene._persistent;
-        return op;
-    }
-    scene._unloadRequested = true;
-    _unloads.push_back({&scene, op});
-    return op;
-}
-
-void World::ProcessUnloads() {
-    std::vector<PendingUnload> unloads;
-    unloads.swap(_unloads);
-    for (PendingUnload& u : unloads) {
-        Scene* scene = u.scene;
-        DestroySceneObjects(*scene);
-        if (_activeScene == scene) {
-            _activeScene = nullptr;
-            for (auto& s : _scenes)
-                if (s.get() != scene && s->_live && !s->_persistent && !s->_unloadRequested) {
-                    _activeScene = s.get();
-                    break;
-                }
-        }
-        std::erase_if(_scenes, [&](const auto& s) { return s.get() == scene; });
-        u.op->isDone = true;
-    }
-}
-
-void World::DestroySceneObjects(Scene& scene) {
-    std::vector<Object*> roots(scene._roots.begin(), scene._roots.end());
-    DestroyNow(roots);
-}
-
-void World::MoveToScene(GameObject& root, Scene& scene) {
-    if (&root.GetScene() == &scene) return;
-    assert(!root._transform._parent && "only a root object changes scene by itself");
-    RemoveRoot(root);
-    scene._roots.push_back(&root);
-    SetSceneOfTree(root, scene);
-    Reconcile(root);
-}
-
-void World::SetSceneOfTree(GameObject& go, Scene& scene) {
-    go._scene = &scene;
-    for (Transform* c : go._transform._children)
-        SetSceneOfTree(c->gameObject(), scene);
-}
-
-void World::AddRoot(Scene& scene, GameObject& object, std::size_t index) {
-    auto& roots = scene._roots;
-    index = std::min(index, roots.size());
-    roots.insert(roots.begin() + static_cast<std::ptrdiff_t>(index), &object);
-}
-
-void World::RemoveRoot(GameObject& object) {
-    std::erase(object._scene->_roots, &object);
-}
-
-int World::AddSceneLoadedHandler(SceneLoadedHandler handler) {
-    const int token = _nextHandlerToken++;
-    _sceneLoadedHandlers.emplace_back(token, std::move(handler));
-    return token;
-}
-
-void World::RemoveSceneLoadedHandler(int token) {
-    std::erase_if(_sceneLoadedHandlers, [&](const auto& p) { return p.first == token; });
 }
 
 // ---- application events ----

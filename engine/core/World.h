@@ -11,16 +11,19 @@
 //  8. tweens;  9. LateUpdate;  10. render;  11. end of frame: deferred destruction, then scene unloads.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Status.h"
 #include "engine/core/Subsystem.h"
 #include "engine/core/Time.h"
 
@@ -36,12 +39,12 @@ struct WorldSettings {
     int sceneLoadFrames = 1;         // frames between a load request and its activation (at least 1)
 };
 
-// Builds the content of a scene by name into an empty, not yet live scene. Returns false with a message when
-// the scene cannot be made; then nothing of it is kept. Core has none; engine/io provides the scene files.
+// Builds the content of a scene by name into an empty, not yet live scene. A failure says why the scene
+// cannot be made; then nothing of it is kept. Core has none; engine/io provides the scene files.
 class SceneSource {
 public:
     virtual ~SceneSource() = default;
-    virtual bool Build(std::string_view name, Scene& into, std::string& error) = 0;
+    virtual Status Build(std::string_view name, Scene& into) = 0;
 };
 
 // Progress of an asynchronous scene load or unload.
@@ -60,6 +63,8 @@ public:
 
     static World& Current();
     static World* CurrentOrNull() { return s_current; }
+    // True on the thread that made the current World, the main thread: the only one that may touch objects.
+    static bool OnMainThread();
 
     // Runs one whole frame; `realDeltaSeconds` is the real time since the previous frame.
     void Frame(double realDeltaSeconds);
@@ -76,7 +81,7 @@ public:
     // Scenes. The loaded scenes in load order, without the scene of surviving objects.
     std::size_t SceneCount() const;
     Scene& GetSceneAt(std::size_t index) const;
-    Scene* FindScene(std::string_view name) const;
+    [[nodiscard]] Scene* FindScene(std::string_view name) const;
     // New objects go to the active scene: the first scene made or loaded, unless changed.
     Scene& ActiveScene();
     void SetActiveScene(Scene& scene) { _activeScene = &scene; }
@@ -94,6 +99,8 @@ public:
     // Called for every scene that finished loading, after its objects ran Awake and OnEnable.
     int AddSceneLoadedHandler(SceneLoadedHandler handler);
     void RemoveSceneLoadedHandler(int token);
+    // Handlers that are registered now, for leak checks in tests.
+    std::size_t SceneLoadedHandlerCount() const { return _sceneLoadedHandlers.size(); }
 
     // Calls `fn` for each root object of the loaded scenes (scene order, then the surviving objects);
     // stops when it returns true.
@@ -111,7 +118,7 @@ public:
     template <class T>
     T& GetSubsystem();
     template <class T>
-    T* FindSubsystem() const;
+    [[nodiscard]] T* FindSubsystem() const;
 
     // Application events.
     void SendApplicationPause(bool paused);
@@ -121,7 +128,18 @@ public:
 
     std::size_t ObjectCount() const { return _objects.size(); }
 
-    // ---- used by GameObject, Component and Transform; not for game code ----
+private:
+    // The object model's bookkeeping, for the rest of engine/core alone: objects, components and
+    // transforms call these, and game code reaches them through GameObject, Destroy, Instantiate and
+    // DontDestroyOnLoad.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend void Destroy(GameObject& object, float delaySeconds);
+    friend void Destroy(Component& component, float delaySeconds);
+    friend GameObject& Instantiate(const GameObject& original, Transform* parent);
+    friend void DontDestroyOnLoad(GameObject& object);
+
     GameObject& NewObject(std::string name, Scene* scene);
     void OnComponentAttached(Component& c);
     // Runs Awake/OnEnable/OnDisable on the subtree so that every component matches its object's state.
@@ -137,7 +155,6 @@ public:
     bool HooksSuspended() const { return _suspendHooks > 0; }
     void MarkListsDirty() { _listsDirty = true; }
 
-private:
     struct PendingLoad {
         std::string name;
         LoadSceneMode mode;
@@ -156,10 +173,11 @@ private:
     void AdvanceTime(double realDelta);
     void RunFixedSteps();
     void ProcessLoads();
-    bool BuildScene(std::string_view name, Scene*& out, std::string& error);
+    Result<Scene*> BuildScene(std::string_view name);
     void ActivateScene(Scene& scene, LoadSceneMode mode);
     void RunStarts();
-    void RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, void (Component::*hook)());
+    void RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, void (Component::*hook)(),
+                    const char* hookName);
     void EndOfFrame();
     void DestroyNow(std::vector<Object*>& targets);
     void DestroyObjectTree(GameObject& go, std::vector<GameObject*>& objects, std::vector<Component*>& comps);
@@ -172,6 +190,7 @@ private:
     std::unique_ptr<Scene> MakeScene(std::string name);
 
     static World* s_current;
+    static std::atomic<std::thread::id> s_mainThread;
 
     WorldSettings _settings;
     TimeState _time;

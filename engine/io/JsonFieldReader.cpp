@@ -260,9 +260,8 @@ void JsonFieldReader::Reference(std::string_view name, RefSlot& ref) {
         Fail(Where(name), "a reference path (string) or null", Describe(*j));
         return;
     }
-    std::string error;
-    if (!_options.references->Resolve(j->get_ref<const std::string&>(), ref, error))
-        FailWith(Where(name), error);
+    if (Status resolved = _options.references->Resolve(j->get_ref<const std::string&>(), ref); !resolved)
+        FailWith(Where(name), resolved.Error());
 }
 
 void JsonFieldReader::Invalid(std::string_view name, std::string_view expected) {

@@ -21,8 +21,8 @@ namespace engine::json {
 // Turns a reference path into a target for a Ref field. Scene files give one; plain records have none.
 class ReferenceResolver {
 public:
-    // Points `ref` at what `path` names; false with a message (no object there, or not of the ref's type).
-    virtual bool Resolve(std::string_view path, RefSlot& ref, std::string& error) = 0;
+    // Points `ref` at what `path` names; a failure says why (no object there, or not of the ref's type).
+    virtual Status Resolve(std::string_view path, RefSlot& ref) = 0;
 
 protected:
     ~ReferenceResolver() = default;

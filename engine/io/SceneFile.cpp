@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <deque>
-#include <exception>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/io/AssetPath.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFieldReader.h"
@@ -85,15 +84,14 @@ JsonFieldReader::Options ShapeOptions(std::span<const std::string_view> other = 
     return o;
 }
 
-// Reads the keys of a part of the file into `keys`; on failure `error` is the message after `context`.
+// Reads the keys of a part of the file into `keys`; a failure's message follows `context`.
 template <class Keys>
-bool ReadShape(const Json& value, Keys& keys, JsonFieldReader::Options options, const std::string& context,
-               std::string& error) {
+Status ReadShape(const Json& value, Keys& keys, JsonFieldReader::Options options,
+                 const std::string& context) {
     JsonFieldReader reader(value, options);
     keys.VisitFields(reader);
-    if (reader.Finish()) return true;
-    error = reader.ErrorIn(context);
-    return false;
+    if (reader.Finish()) return Status::Success();
+    return Status::Failure(reader.ErrorIn(context));
 }
 
 class Builder final : public json::ReferenceResolver {
@@ -101,30 +99,24 @@ public:
     Builder(Scene& scene, std::string_view label, PrefabFiles& prefabs)
         : _scene(scene), _label(label), _prefabs(prefabs) {}
 
-    bool Run(const Json& root, std::string& error) {
-        const bool ok = Objects(root) && ApplyFields();
-        if (!ok) error = "scene file '" + _label + "': " + _error;
-        return ok;
+    Status Run(const Json& root) {
+        if (Objects(root) && ApplyFields()) return Status::Success();
+        return Status::Failure("scene file '" + _label + "': " + _error);
     }
 
-    bool Resolve(std::string_view written, RefSlot& ref, std::string& error) override {
+    Status Resolve(std::string_view written, RefSlot& ref) override {
         std::string path(written);
         if (_scope) {
             Result<std::string> mapped = PrefabFiles::MapPath(*_scope, written);
-            if (!mapped) {
-                error = mapped.Error();
-                return false;
-            }
+            if (!mapped) return mapped.GetStatus();
             path = mapped.Value();
         }
         const auto it = _byPath.find(path);
-        if (it == _byPath.end()) {
-            error = "reference path '" + std::string(path) + "' names no object in the scene";
-            return false;
-        }
-        if (ref.AssignFrom(*it->second)) return true;
-        error = "object '" + std::string(path) + "' has no component of type '" + ref.TypeName() + "'";
-        return false;
+        if (it == _byPath.end())
+            return Status::Failure("reference path '" + std::string(path) + "' names no object in the scene");
+        if (ref.AssignFrom(*it->second)) return Status::Success();
+        return Status::Failure("object '" + std::string(path) + "' has no component of type '" +
+                               ref.TypeName() + "'");
     }
 
 private:
@@ -146,8 +138,8 @@ private:
             return Fail("expected an object {\"objects\": [...]} at the top, got " +
                         std::string(json::Describe(root)));
         FileKeys keys;
-        std::string error;
-        if (!ReadShape(root, keys, ShapeOptions(FileOtherKeys), "the top", error)) return Fail(error);
+        if (Status read = ReadShape(root, keys, ShapeOptions(FileOtherKeys), "the top"); !read)
+            return Fail(read.Error());
         const auto objects = root.find("objects");
         if (objects == root.end())
             return Fail("no \"objects\" at the top (an empty scene is {\"objects\": []})");
@@ -194,8 +186,8 @@ private:
 
         if (const auto t = entry.find("transform"); t != entry.end()) {
             TransformKeys placement;
-            std::string error;
-            if (!ReadShape(*t, placement, ShapeOptions(), at + ", transform", error)) return Fail(error);
+            if (Status read = ReadShape(*t, placement, ShapeOptions(), at + ", transform"); !read)
+                return Fail(read.Error());
             Transform& tr = go.transform();
             tr.SetLocalPosition(placement.position);
             tr.SetLocalEulerAngles(placement.rotation);
@@ -218,8 +210,8 @@ private:
                 return Fail(where + ": expected an object, got " + std::string(json::Describe(entry)));
             if (!entry.contains("type")) return Fail(where + ": missing \"type\"");
             ComponentKeys keys;
-            std::string error;
-            if (!ReadShape(entry, keys, ShapeOptions(ComponentOtherKeys), where, error)) return Fail(error);
+            if (Status read = ReadShape(entry, keys, ShapeOptions(ComponentOtherKeys), where); !read)
+                return Fail(read.Error());
             const ComponentType* type = ComponentRegistry::Find(keys.type);
             if (!type || !type->create) {
                 const std::string names = ComponentRegistry::RegisteredNames();
@@ -301,8 +293,8 @@ private:
             const Json& entry = list[i];
             const std::string where = at + ", override [" + std::to_string(i) + "]";
             OverrideKeys keys;
-            std::string error;
-            if (!ReadShape(entry, keys, ShapeOptions(OverrideOtherKeys), where, error)) return Fail(error);
+            if (Status read = ReadShape(entry, keys, ShapeOptions(OverrideOtherKeys), where); !read)
+                return Fail(read.Error());
             if (keys.type.empty()) return Fail(where + ": missing \"type\"");
             const auto fields = entry.find("fields");
             if (fields == entry.end() || !fields->is_object())
@@ -344,14 +336,8 @@ private:
         }
         _scope = nullptr;
         // Every field is in place before any OnValidate, so a component may look at the ones it references.
-        for (const Pending& p : _pending) {
-            try {
-                p.component->OnValidate();
-            } catch (const std::exception& e) {
-                Log::Error("[scene] ", p.component->TypeName(), " on '", p.objectPath,
-                           "' threw in OnValidate: ", e.what());
-            }
-        }
+        for (const Pending& p : _pending)
+            Guarded({"scene", "OnValidate", p.component->Id()}, [&] { p.component->OnValidate(); });
         return true;
     }
 
@@ -370,33 +356,27 @@ private:
 
 SceneFile::SceneFile(std::filesystem::path assetsPath) : _assetsPath(std::move(assetsPath)) {}
 
-bool SceneFile::Build(std::string_view name, Scene& into, std::string& error) {
+Status SceneFile::Build(std::string_view name, Scene& into) {
     const std::filesystem::path assets =
         _assetsPath.empty() ? std::filesystem::path(World::Current().Settings().assetsPath) : _assetsPath;
     Result<std::filesystem::path> path = AssetPath::Resolve(assets / FolderName, name, {Extension});
-    if (!path) {
-        error = "scene '" + std::string(name) + "': " + path.Error();
-        return false;
-    }
+    if (!path)
+        return Status::Failure("scene '" + std::string(name) + "': " + path.Error(), path.GetStatus().Code());
     Result<std::string> text = ReadFile(path.Value());
-    if (!text) {
-        error = "scene file '" + path.Value().string() + "': " + text.Error();
-        return false;
-    }
-    return BuildFromText(text.Value(), path.Value().string(), into, error, assets);
+    if (!text)
+        return Status::Failure("scene file '" + path.Value().string() + "': " + text.Error(),
+                               text.GetStatus().Code());
+    return BuildFromText(text.Value(), path.Value().string(), into, assets);
 }
 
-bool SceneFile::BuildFromText(std::string_view text, std::string_view label, Scene& into, std::string& error,
-                              const std::filesystem::path& assetsPath) {
+Status SceneFile::BuildFromText(std::string_view text, std::string_view label, Scene& into,
+                                const std::filesystem::path& assetsPath) {
     Result<Json> parsed = json::Parse(text);
-    if (!parsed) {
-        error = "scene file '" + std::string(label) + "': " + parsed.Error();
-        return false;
-    }
+    if (!parsed) return Status::Failure("scene file '" + std::string(label) + "': " + parsed.Error());
     PrefabFiles prefabs(assetsPath.empty() ? std::filesystem::path(World::Current().Settings().assetsPath)
                                            : assetsPath);
     Builder builder(into, label, prefabs);
-    return builder.Run(parsed.Value(), error);
+    return builder.Run(parsed.Value());
 }
 
 }  // namespace engine

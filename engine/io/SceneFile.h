@@ -57,12 +57,12 @@ public:
     // Scenes from `<assetsPath>/scenes`; with an empty path, the current World's assetsPath at each load.
     explicit SceneFile(std::filesystem::path assetsPath = {});
 
-    bool Build(std::string_view name, Scene& into, std::string& error) override;
+    Status Build(std::string_view name, Scene& into) override;
 
     // Builds a scene from JSON text. `label` names the source in messages: "scene file '<label>': ...".
     // Prefabs come from `<assetsPath>/prefabs` (empty: the current World's assetsPath).
-    static bool BuildFromText(std::string_view text, std::string_view label, Scene& into, std::string& error,
-                              const std::filesystem::path& assetsPath = {});
+    static Status BuildFromText(std::string_view text, std::string_view label, Scene& into,
+                                const std::filesystem::path& assetsPath = {});
 
 private:
     std::filesystem::path _assetsPath;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <exception>
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -71,14 +70,7 @@ std::uint64_t PairKey(std::uint64_t a, std::uint64_t b) {
 }
 
 void CallTriggerEnter(Component& c, Collider& other) {
-    try {
-        c.OnTriggerEnter(other);
-    } catch (const std::exception& e) {
-        Log::Error("[physics] ", c.TypeName(), " on '", c.gameObject().Path(),
-                   "' threw in OnTriggerEnter: ", e.what());
-    } catch (...) {
-        Log::Error("[physics] ", c.TypeName(), " on '", c.gameObject().Path(), "' threw in OnTriggerEnter");
-    }
+    Guarded({"physics", "OnTriggerEnter", c.Id()}, [&] { c.OnTriggerEnter(other); });
 }
 
 bool TakesContacts(const Collider* c) {

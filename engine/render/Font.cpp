@@ -16,46 +16,34 @@ struct Font::Impl {
 Font::Font() : _impl(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, std::string& error) {
+Result<std::unique_ptr<Font>> Font::Load(const std::filesystem::path& path) {
     Result<std::string> text = ReadFile(path);
-    if (!text) {
-        error = text.Error();
-        return nullptr;
-    }
+    if (!text) return text.GetStatus();
     const std::string& raw = text.Value();
-    auto font = FromBytes(std::vector<unsigned char>(raw.begin(), raw.end()), error);
-    if (!font) error = "font file '" + path.string() + "': " + error;
+    auto font = FromBytes(std::vector<unsigned char>(raw.begin(), raw.end()));
+    if (!font) return Status::Failure("font file '" + path.string() + "': " + font.Error());
     return font;
 }
 
-std::unique_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, std::string& error) {
+Result<std::unique_ptr<Font>> Font::FromBytes(std::vector<unsigned char> bytes) {
     // stb_truetype trusts the offsets inside the file: the table directory and every table it lists must at
     // least lie within the bytes. (Fonts are shipped assets, not outside input; this catches a damaged file.)
-    if (bytes.size() < 12) {
-        error = "too short to be a TrueType font";
-        return nullptr;
-    }
+    if (bytes.size() < 12) return Status::Failure("too short to be a TrueType font");
     auto u16 = [&](std::size_t at) { return static_cast<std::uint32_t>(bytes[at] << 8 | bytes[at + 1]); };
     auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
     const std::size_t tables = u16(4);
-    if (12 + 16 * tables > bytes.size()) {
-        error = "not a TrueType font (its table directory runs past the end of the file)";
-        return nullptr;
-    }
+    if (12 + 16 * tables > bytes.size())
+        return Status::Failure("not a TrueType font (its table directory runs past the end of the file)");
     for (std::size_t i = 0; i < tables; ++i) {
         const std::uint64_t offset = u32(12 + 16 * i + 8), length = u32(12 + 16 * i + 12);
-        if (offset + length > bytes.size()) {
-            error = "not a TrueType font (a table lies past the end of the file)";
-            return nullptr;
-        }
+        if (offset + length > bytes.size())
+            return Status::Failure("not a TrueType font (a table lies past the end of the file)");
     }
     std::unique_ptr<Font> font(new Font());
     font->_bytes = std::move(bytes);
     const int offset = stbtt_GetFontOffsetForIndex(font->_bytes.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&font->_impl->info, font->_bytes.data(), offset)) {
-        error = "not a TrueType font";
-        return nullptr;
-    }
+    if (offset < 0 || !stbtt_InitFont(&font->_impl->info, font->_bytes.data(), offset))
+        return Status::Failure("not a TrueType font");
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font->_impl->info, &ascent, &descent, &gap);
     font->_emScale = stbtt_ScaleForMappingEmToPixels(&font->_impl->info, 1.0f);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Status.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -21,9 +22,9 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Nullptr with a message when the file cannot be read or is not a font.
-    static std::unique_ptr<Font> Load(const std::filesystem::path& path, std::string& error);
-    static std::unique_ptr<Font> FromBytes(std::vector<unsigned char> bytes, std::string& error);
+    // Fails with a message when the file cannot be read or is not a font.
+    static Result<std::unique_ptr<Font>> Load(const std::filesystem::path& path);
+    static Result<std::unique_ptr<Font>> FromBytes(std::vector<unsigned char> bytes);
 
     // Em units: the font size multiplies these.
     float Ascent() const { return _ascent; }

@@ -23,12 +23,11 @@ int FontLibrary::LoadNamed(std::string_view name) {
         Log::Error("[render] font '", name, "': ", file.Error(), " (fonts are .ttf files in ",
                    Folder().string(), ")");
     } else {
-        std::string error;
-        if (auto font = Font::Load(file.Value(), error)) {
-            _atlases.push_back(std::make_unique<FontAtlas>(std::move(font)));
+        if (auto font = Font::Load(file.Value())) {
+            _atlases.push_back(std::make_unique<FontAtlas>(std::move(font.Value())));
             index = Count() - 1;
         } else {
-            Log::Error("[render] ", error);
+            Log::Error("[render] ", font.Error());
         }
     }
     _byName.emplace(std::string(name), index);

@@ -23,7 +23,7 @@ public:
     explicit FontLibrary(std::filesystem::path assetsPath = {});
 
     // The atlas's index, or -1 when not even the default font can be loaded.
-    int Find(std::string_view name);
+    [[nodiscard]] int Find(std::string_view name);
     FontAtlas* Atlas(int index) {
         return index >= 0 && index < Count() ? _atlases[static_cast<std::size_t>(index)].get() : nullptr;
     }

@@ -29,15 +29,14 @@ GameLoop::~GameLoop() {
     _window.reset();
 }
 
-bool GameLoop::Open(const RunSettings& settings, std::string& error) {
+Status GameLoop::Open(const RunSettings& settings) {
     _settings = settings;
     if (!_settings.screenshotsDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(_settings.screenshotsDir, ec);
-        if (ec) {
-            error = "cannot make the screenshot folder '" + _settings.screenshotsDir + "': " + ec.message();
-            return false;
-        }
+        if (ec)
+            return Status::Failure(
+                "cannot make the screenshot folder '" + _settings.screenshotsDir + "': " + ec.message(), ec);
     }
     if (!(_settings.everySeconds > 0.0)) _settings.everySeconds = 1.0;
     // The first drawn frame is always taken: it shows the boot scene's overlays before they fade.
@@ -49,23 +48,25 @@ bool GameLoop::Open(const RunSettings& settings, std::string& error) {
         Log::Info("[render] not drawing");
         _settings.screenshotsDir.clear();
         UpdateScreenSize();
-        return true;
+        return Status::Success();
     }
-    std::string why;
-    _window = Window::Open(_settings.window, why);
-    if (!_window) {
-        Log::Warning("[render] no OpenGL context (", why, "): the game runs without drawing");
-    } else if (auto renderer = CreateOpenGlRenderer(why, _settings.samples)) {
-        Log::Info("[render] ", _window->Headless() ? "offscreen, " : "window, ", renderer->Description());
-        rs.SetRenderer(std::move(renderer));
-        _drawing = true;
+    if (Result<std::unique_ptr<Window>> window = Window::Open(_settings.window); !window) {
+        Log::Warning("[render] no OpenGL context (", window.Error(), "): the game runs without drawing");
     } else {
-        Log::Warning("[render] cannot draw with this OpenGL context (", why,
-                     "): the game runs without drawing");
+        _window = std::move(window.Value());
+        if (auto renderer = CreateOpenGlRenderer(_settings.samples)) {
+            Log::Info("[render] ", _window->Headless() ? "offscreen, " : "window, ",
+                      renderer.Value()->Description());
+            rs.SetRenderer(std::move(renderer.Value()));
+            _drawing = true;
+        } else {
+            Log::Warning("[render] cannot draw with this OpenGL context (", renderer.Error(),
+                         "): the game runs without drawing");
+        }
     }
     rs.SetFrameTimeReadout(_settings.frameTimeReadout && _drawing);
     UpdateScreenSize();
-    return true;
+    return Status::Success();
 }
 
 void GameLoop::UpdateScreenSize() {
@@ -121,12 +122,11 @@ void GameLoop::TakeScreenshot() {
     char name[64];
     std::snprintf(name, sizeof name, "shot-%03zu-%.2fs.png", _screenshots.size() + 1, t);
     const std::string path = (std::filesystem::path(_settings.screenshotsDir) / name).string();
-    std::string error;
-    if (RenderSystem::Current().SaveFrame(path, error)) {
+    if (const Status saved = RenderSystem::Current().SaveFrame(path)) {
         _screenshots.push_back(path);
         Log::Info("[render] screenshot ", path);
     } else {
-        Log::Warning("[render] screenshot '", path, "' not saved: ", error);
+        Log::Warning("[render] screenshot '", path, "' not saved: ", saved.Error());
     }
 }
 

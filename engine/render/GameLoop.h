@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Status.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/FrameTimes.h"
 #include "engine/render/SdlInput.h"
@@ -41,9 +42,8 @@ public:
     GameLoop& operator=(const GameLoop&) = delete;
 
     // Opens the surface and installs the renderer. Without any OpenGL context the game still runs, undrawn,
-    // with the null renderer (a warning says so). False with a message only when the screenshot folder
-    // cannot be made.
-    bool Open(const RunSettings& settings, std::string& error);
+    // with the null renderer (a warning says so). Fails only when the screenshot folder cannot be made.
+    Status Open(const RunSettings& settings);
     // Runs until a limit is reached, the window is closed or the game quits; the number of frames run. In a
     // browser the frames run after this call, which never returns (engine/platform/MainLoop.h).
     long Run();

@@ -7,6 +7,8 @@
 
 #include <GL/glcorearb.h>
 
+#include "engine/core/Status.h"
+
 namespace engine::gl {
 
 // X(name without the gl prefix, upper-case name for the PFNGL...PROC type)
@@ -90,8 +92,8 @@ struct Functions {
     JOBRUNNER_GL_FUNCTIONS(JOBRUNNER_GL_MEMBER)
 #undef JOBRUNNER_GL_MEMBER
 
-    // Loads every function from the current context; false with the first missing name.
-    bool Load(std::string& error);
+    // Loads every function from the current context; a failure names the first one missing.
+    Status Load();
 };
 
 }  // namespace engine::gl

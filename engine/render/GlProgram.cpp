@@ -7,7 +7,7 @@ namespace engine::gl {
 
 namespace {
 
-GLuint Compile(Functions& gl, GLenum type, const char* defines, const char* body, std::string& error) {
+Result<GLuint> Compile(Functions& gl, GLenum type, const char* defines, const char* body) {
     const GLuint s = gl.CreateShader(type);
     const char* parts[] = {platform::ShaderHeader(), defines, body};
     gl.ShaderSource(s, 3, parts, nullptr);
@@ -17,22 +17,22 @@ GLuint Compile(Functions& gl, GLenum type, const char* defines, const char* body
     if (ok) return s;
     char log[1024] = {};
     gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("a shader does not compile: ") + log;
     gl.DeleteShader(s);
-    return 0;
+    return Status::Failure(std::string("a shader does not compile: ") + log);
 }
 
 }  // namespace
 
-GLuint LinkProgram(Functions& gl, const char* defines, const char* vertex, const char* fragment,
-                   std::string& error) {
-    const GLuint vs = Compile(gl, GL_VERTEX_SHADER, defines, vertex, error);
-    if (!vs) return 0;
-    const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, defines, fragment, error);
-    if (!fs) {
+Result<GLuint> LinkProgram(Functions& gl, const char* defines, const char* vertex, const char* fragment) {
+    const Result<GLuint> vertexShader = Compile(gl, GL_VERTEX_SHADER, defines, vertex);
+    if (!vertexShader) return vertexShader.GetStatus();
+    const GLuint vs = vertexShader.Value();
+    const Result<GLuint> fragmentShader = Compile(gl, GL_FRAGMENT_SHADER, defines, fragment);
+    if (!fragmentShader) {
         gl.DeleteShader(vs);
-        return 0;
+        return fragmentShader.GetStatus();
     }
+    const GLuint fs = fragmentShader.Value();
     const GLuint p = gl.CreateProgram();
     gl.AttachShader(p, vs);
     gl.AttachShader(p, fs);
@@ -44,9 +44,8 @@ GLuint LinkProgram(Functions& gl, const char* defines, const char* vertex, const
     if (ok) return p;
     char log[1024] = {};
     gl.GetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("a shader program does not link: ") + log;
     gl.DeleteProgram(p);
-    return 0;
+    return Status::Failure(std::string("a shader program does not link: ") + log);
 }
 
 }  // namespace engine::gl

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/Status.h"
 #include "engine/render/GlFunctions.h"
 
 namespace engine::gl {
@@ -16,23 +17,22 @@ struct UniformField {
 };
 
 // Compiles and links a program from the two sources, each after the version line and `defines` (lines of
-// `#define NAME`, or empty); 0 with the compiler's or linker's message.
-GLuint LinkProgram(Functions& gl, const char* defines, const char* vertex, const char* fragment,
-                   std::string& error);
+// `#define NAME`, or empty); a failure gives the compiler's or linker's message.
+Result<GLuint> LinkProgram(Functions& gl, const char* defines, const char* vertex, const char* fragment);
 
 template <class U>
 struct Program {
     GLuint id = 0;
     U u;
 
-    bool Build(Functions& gl, const char* defines, const char* vertex, const char* fragment,
-               std::string& error) {
-        id = LinkProgram(gl, defines, vertex, fragment, error);
-        if (!id) return false;
+    Status Build(Functions& gl, const char* defines, const char* vertex, const char* fragment) {
+        Result<GLuint> linked = LinkProgram(gl, defines, vertex, fragment);
+        if (!linked) return linked.GetStatus();
+        id = linked.Value();
         // A uniform that the compiler found unused reads -1, which OpenGL ignores when it is set.
         for (const UniformField<U>& f : U::Fields())
             u.*f.location = gl.GetUniformLocation(id, f.name);
-        return true;
+        return Status::Success();
     }
     void Destroy(Functions& gl) {
         if (id) gl.DeleteProgram(id);

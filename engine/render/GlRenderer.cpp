@@ -38,14 +38,16 @@ bool SoftwareRasteriser(const std::string& n) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateOpenGlRenderer(std::string& error, int samples) {
-    return GlRenderer::Create(error, samples);
+Result<std::unique_ptr<Renderer>> CreateOpenGlRenderer(int samples) {
+    Result<std::unique_ptr<GlRenderer>> r = GlRenderer::Create(samples);
+    if (!r) return r.GetStatus();
+    return std::unique_ptr<Renderer>(std::move(r.Value()));
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, int samples) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(int samples) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     r->_samples = samples;
-    if (!r->Init(error)) return nullptr;
+    if (Status ready = r->Init(); !ready) return ready;
     return r;
 }
 
@@ -60,18 +62,17 @@ std::string GlRenderer::Description() const {
            (_samples == 1 ? " sample" : " samples") + " per pixel";
 }
 
-bool GlRenderer::Init(std::string& error) {
-    if (!gl.Load(error)) return false;
+Status GlRenderer::Init() {
+    if (Status loaded = gl.Load(); !loaded) return loaded;
     GLint major = 0, minor = 0;
     gl.GetIntegerv(GL_MAJOR_VERSION, &major);
     gl.GetIntegerv(GL_MINOR_VERSION, &minor);
     const platform::GlContextRequest needed = platform::GlContext();
-    if (major < needed.major || (major == needed.major && minor < needed.minor)) {
-        error = std::string(needed.es ? "OpenGL ES " : "OpenGL ") + std::to_string(needed.major) + "." +
-                std::to_string(needed.minor) + " is needed, the context has " + std::to_string(major) + "." +
-                std::to_string(minor);
-        return false;
-    }
+    if (major < needed.major || (major == needed.major && minor < needed.minor))
+        return Status::Failure(std::string(needed.es ? "OpenGL ES " : "OpenGL ") +
+                               std::to_string(needed.major) + "." + std::to_string(needed.minor) +
+                               " is needed, the context has " + std::to_string(major) + "." +
+                               std::to_string(minor));
     if (_samples <= 0) {
         const GLubyte* name = gl.GetString(GL_RENDERER);
         _samples = SoftwareRasteriser(platform::GlRendererName(reinterpret_cast<const char*>(name)))
@@ -81,7 +82,7 @@ bool GlRenderer::Init(std::string& error) {
     GLint maxSamples = 1;
     gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(_samples, 1, std::max(1, static_cast<int>(maxSamples)));
-    return _res.Create(error);
+    return _res.Create();
 }
 
 void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) {
@@ -323,21 +324,17 @@ void GlRenderer::GlyphPass(const std::vector<GlyphVertex>& vertices, const std::
     gl.Disable(GL_BLEND);
 }
 
-bool GlRenderer::ReadPixels(PixelImage& out, std::string& error) {
-    if (_width <= 0 || _height <= 0) {
-        error = "nothing has been drawn yet";
-        return false;
-    }
+Result<PixelImage> GlRenderer::ReadPixels() {
+    if (_width <= 0 || _height <= 0) return Status::Failure("nothing has been drawn yet");
+    PixelImage out;
     out.width = _width;
     out.height = _height;
     const std::size_t rowBytes = static_cast<std::size_t>(_width) * 4;
     std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(_height));
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.ReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    if (const GLenum e = gl.GetError(); e != GL_NO_ERROR) {
-        error = "reading the frame's pixels failed (OpenGL error " + std::to_string(e) + ")";
-        return false;
-    }
+    if (const GLenum e = gl.GetError(); e != GL_NO_ERROR)
+        return Status::Failure("reading the frame's pixels failed (OpenGL error " + std::to_string(e) + ")");
     out.rgba.resize(bottomUp.size());
     for (int y = 0; y < _height; ++y)
         std::memcpy(&out.rgba[static_cast<std::size_t>(y) * rowBytes],
@@ -345,7 +342,7 @@ bool GlRenderer::ReadPixels(PixelImage& out, std::string& error) {
     // A picture of the screen is opaque, whatever blending left in the alpha channel.
     for (std::size_t i = 3; i < out.rgba.size(); i += 4)
         out.rgba[i] = 255;
-    return true;
+    return out;
 }
 
 }  // namespace engine

@@ -18,14 +18,14 @@ namespace engine {
 
 class GlRenderer final : public Renderer {
 public:
-    // Nullptr with a message when the context lacks OpenGL 3.3 or a shader does not build. Samples 0 or less:
+    // Fails with a message when the context lacks OpenGL 3.3 or a shader does not build. Samples 0 or less:
     // what fits the device (HardwareSamples, or SoftwareSamples on a software rasteriser).
-    static std::unique_ptr<GlRenderer> Create(std::string& error, int samples = 0);
+    static Result<std::unique_ptr<GlRenderer>> Create(int samples = 0);
     ~GlRenderer() override;
 
     const char* Name() const override { return "opengl"; }
     void Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) override;
-    bool ReadPixels(PixelImage& out, std::string& error) override;
+    Result<PixelImage> ReadPixels() override;
 
     std::string Description() const override;
     void Finish() override { gl.Finish(); }
@@ -53,7 +53,7 @@ public:
 
 private:
     GlRenderer() : _res(gl) {}
-    bool Init(std::string& error);
+    Status Init();
     Matrix4x4 ShadowPass(const RenderFrame& frame, const CameraView& cam);
     void MeshPass(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                   bool shadows);

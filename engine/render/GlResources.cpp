@@ -53,17 +53,17 @@ GlResources::~GlResources() {
     if (!_sprites.empty()) gl.DeleteTextures(static_cast<GLsizei>(_sprites.size()), _sprites.data());
 }
 
-bool GlResources::Create(std::string& error) {
+Status GlResources::Create() {
     _created = true;
     static constexpr const char* Defines[LitFeature::Count] = {"", "#define SHADOWS\n", "#define FOG\n",
                                                                "#define SHADOWS\n#define FOG\n"};
     static_assert(LitFeature::Shadows == 1 && LitFeature::Fog == 2);
     for (int f = 0; f < LitFeature::Count; ++f)
-        if (!lit[static_cast<std::size_t>(f)].Build(gl, Defines[f], gl::LitVs, gl::LitFs, error))
-            return false;
-    if (!depth.Build(gl, "", gl::DepthVs, gl::DepthFs, error) ||
-        !glyph.Build(gl, "", gl::GlyphVs, gl::GlyphFs, error))
-        return false;
+        if (Status built = lit[static_cast<std::size_t>(f)].Build(gl, Defines[f], gl::LitVs, gl::LitFs);
+            !built)
+            return built;
+    if (Status built = depth.Build(gl, "", gl::DepthVs, gl::DepthFs); !built) return built;
+    if (Status built = glyph.Build(gl, "", gl::GlyphVs, gl::GlyphFs); !built) return built;
     CreateMeshes();
     CreateGlyphBuffers();
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -74,7 +74,7 @@ bool GlResources::Create(std::string& error) {
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return CreateShadowMap(error);
+    return CreateShadowMap();
 }
 
 void GlResources::CreateMeshes() {
@@ -170,7 +170,7 @@ void GlResources::CreateGlyphBuffers() {
     gl.BindVertexArray(0);
 }
 
-bool GlResources::CreateShadowMap(std::string& error) {
+Status GlResources::CreateShadowMap() {
     gl.GenTextures(1, &shadowTexture);
     PrepareShadowMap(512);
     gl.GenFramebuffers(1, &shadowFbo);
@@ -181,11 +181,9 @@ bool GlResources::CreateShadowMap(std::string& error) {
     gl.ReadBuffer(GL_NONE);
     const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the shadow map's framebuffer is incomplete";
-        return false;
-    }
-    return true;
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        return Status::Failure("the shadow map's framebuffer is incomplete");
+    return Status::Success();
 }
 
 void GlResources::PrepareShadowMap(int size) {

@@ -71,9 +71,9 @@ public:
     GlResources(const GlResources&) = delete;
     GlResources& operator=(const GlResources&) = delete;
 
-    // Everything that does not depend on the frame; false with a message when a shader does not build or the
-    // shadow map cannot be drawn into.
-    bool Create(std::string& error);
+    // Everything that does not depend on the frame; a failure when a shader does not build or the shadow map
+    // cannot be drawn into.
+    Status Create();
 
     // Font atlases whose pixels changed since they were last uploaded, and sprites new in the library.
     void PrepareTextures(FontLibrary& fonts, const SpriteLibrary& sprites);
@@ -111,7 +111,7 @@ private:
 
     void CreateMeshes();
     void CreateGlyphBuffers();
-    bool CreateShadowMap(std::string& error);
+    Status CreateShadowMap();
 
     gl::Functions& gl;
     bool _created = false;

@@ -22,7 +22,7 @@ struct RenderRegistry final : Subsystem {
     std::vector<WorldText*> texts;
 
     static RenderRegistry& Of(World& world) { return world.GetSubsystem<RenderRegistry>(); }
-    static RenderRegistry* Find() {
+    [[nodiscard]] static RenderRegistry* Find() {
         World* w = World::CurrentOrNull();
         return w ? w->FindSubsystem<RenderRegistry>() : nullptr;
     }

@@ -44,18 +44,17 @@ void RenderSystem::OnRender() {
     _renderer->Draw(_frame, _fonts, _sprites);
     std::vector<std::string> captures;
     captures.swap(_captures);
-    for (const std::string& path : captures) {
-        std::string error;
-        if (!SaveFrame(path, error)) Log::Warning("[render] screenshot '", path, "' not saved: ", error);
-    }
+    for (const std::string& path : captures)
+        if (const Status saved = SaveFrame(path); !saved)
+            Log::Warning("[render] screenshot '", path, "' not saved: ", saved.Error());
 }
 
-bool RenderSystem::SaveFrame(const std::string& path, std::string& error) {
-    PixelImage image;
-    if (!_renderer->ReadPixels(image, error)) return false;
-    if (!ScreenCapture::WritePng(image, path, error)) return false;
+Status RenderSystem::SaveFrame(const std::string& path) {
+    Result<PixelImage> image = _renderer->ReadPixels();
+    if (!image) return image.GetStatus();
+    if (Status written = ScreenCapture::WritePng(image.Value(), path); !written) return written;
     if (Trace::On()) Trace::Event("screenshot").Str("file", path);
-    return true;
+    return Status::Success();
 }
 
 }  // namespace engine

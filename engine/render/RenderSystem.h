@@ -25,7 +25,7 @@ public:
 
     // The render system of the current World, made on first use.
     static RenderSystem& Current();
-    static RenderSystem* Find();
+    [[nodiscard]] static RenderSystem* Find();
 
     // Nullptr puts the null renderer back. A renderer that holds graphics resources must be replaced (or
     // the World destroyed) while its context is still current.
@@ -38,8 +38,8 @@ public:
     // Shows the measured time between drawn frames in the top-left corner (debug builds switch it on).
     void SetFrameTimeReadout(bool on) { _readout = on; }
 
-    // Saves the frame last drawn as a PNG at `path` now; false with a message.
-    bool SaveFrame(const std::string& path, std::string& error);
+    // Saves the frame last drawn as a PNG at `path` now.
+    Status SaveFrame(const std::string& path);
     // Saves the current frame at `path` once it has been drawn (in this frame's render phase).
     void RequestCapture(std::string path) { _captures.push_back(std::move(path)); }
 

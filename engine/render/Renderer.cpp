@@ -17,13 +17,14 @@ void NullRenderer::Draw(const RenderFrame& frame, FontLibrary&, const SpriteLibr
     _height = frame.height;
 }
 
-bool NullRenderer::ReadPixels(PixelImage& out, std::string&) {
+Result<PixelImage> NullRenderer::ReadPixels() {
+    PixelImage out;
     out.width = std::max(1, _width);
     out.height = std::max(1, _height);
     out.rgba.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4, 0);
     for (std::size_t i = 3; i < out.rgba.size(); i += 4)
         out.rgba[i] = 255;
-    return true;
+    return out;
 }
 
 }  // namespace engine

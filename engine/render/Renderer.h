@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Status.h"
 #include "engine/math/Color.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderFrame.h"
@@ -31,17 +32,17 @@ public:
     virtual std::string Description() const { return Name(); }
     // Draws the frame into the current target (the window's back buffer or the offscreen surface).
     virtual void Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) = 0;
-    // The pixels of the frame last drawn; false with a message when there are none.
-    virtual bool ReadPixels(PixelImage& out, std::string& error) = 0;
+    // The pixels of the frame last drawn; a failure when there are none.
+    virtual Result<PixelImage> ReadPixels() = 0;
     // Returns once everything drawn so far is done (for measuring).
     virtual void Finish() {}
 };
 
 // The OpenGL 3.3 renderer for the context that is current (see Window), drawing with `samples` samples per
 // pixel for smooth edges (1: none; more than the context allows: its maximum; 0: what fits the device, fewer
-// on a software rasteriser); nullptr with a message when that context cannot draw. Destroy it while the
+// on a software rasteriser); a failure with a message when that context cannot draw. Destroy it while the
 // context still exists.
-std::unique_ptr<Renderer> CreateOpenGlRenderer(std::string& error, int samples = 0);
+Result<std::unique_ptr<Renderer>> CreateOpenGlRenderer(int samples = 0);
 
 // Draws nothing and counts what it was given; its picture is black, at the frame's size, so that captures
 // can be checked where no graphics context exists.
@@ -49,7 +50,7 @@ class NullRenderer final : public Renderer {
 public:
     const char* Name() const override { return "null"; }
     void Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) override;
-    bool ReadPixels(PixelImage& out, std::string& error) override;
+    Result<PixelImage> ReadPixels() override;
 
     int FramesDrawn() const { return _frames; }
 

@@ -13,13 +13,11 @@ void ScreenCapture::CaptureScreenshot(const std::string& path) {
     RenderSystem::Current().RequestCapture(path);
 }
 
-bool ScreenCapture::WritePng(const PixelImage& image, const std::string& path, std::string& error) {
+Status ScreenCapture::WritePng(const PixelImage& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() !=
-            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
-        error = "no picture to save";
-        return false;
-    }
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
+        return Status::Failure("no picture to save");
     // Screenshots are taken during play: a light compression keeps the frame that takes one short.
     stbi_write_png_compression_level = 2;
     std::string png;
@@ -29,15 +27,9 @@ bool ScreenCapture::WritePng(const PixelImage& image, const std::string& path, s
     };
     if (!stbi_write_png_to_func(collect, &png, image.width, image.height, 4, image.rgba.data(),
                                 image.width * 4) ||
-        png.empty()) {
-        error = "cannot encode the picture as PNG";
-        return false;
-    }
-    if (const Status written = AtomicFile::Write(path, png); !written) {
-        error = written.Error();
-        return false;
-    }
-    return true;
+        png.empty())
+        return Status::Failure("cannot encode the picture as PNG");
+    return AtomicFile::Write(path, png);
 }
 
 }  // namespace engine

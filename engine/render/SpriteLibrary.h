@@ -23,7 +23,7 @@ public:
     explicit SpriteLibrary(std::filesystem::path assetsPath = {});
 
     // The sprite's index, or -1 when it is missing or cannot be decoded.
-    int Find(std::string_view name);
+    [[nodiscard]] int Find(std::string_view name);
     const SpriteImage* Image(int index) const {
         return index >= 0 && index < Count() ? &_images[static_cast<std::size_t>(index)] : nullptr;
     }

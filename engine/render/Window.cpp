@@ -48,16 +48,17 @@ void KeepGraphicsLibrariesLoaded() {}
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
     std::unique_ptr<Window> w(new Window());
     if (!settings.headless) {
-        if (w->Create(settings, false, error)) return w;
-        Log::Warning("[render] no window (", error, "); drawing offscreen instead");
+        const Status opened = w->Create(settings, false);
+        if (opened) return w;
+        Log::Warning("[render] no window (", opened.Error(), "); drawing offscreen instead");
         w->Destroy();
     }
-    if (!w->Create(settings, true, error)) {
+    if (Status offscreen = w->Create(settings, true); !offscreen) {
         w->Destroy();
-        return nullptr;
+        return offscreen;
     }
     return w;
 }
@@ -66,7 +67,7 @@ Window::~Window() {
     Destroy();
 }
 
-bool Window::Create(const WindowSettings& settings, bool offscreen, std::string& error) {
+Status Window::Create(const WindowSettings& settings, bool offscreen) {
     // The driver is chosen when the video subsystem starts. Headless must be offscreen even where the
     // environment names another driver; a window takes whatever the environment or SDL prefers.
     if (offscreen)
@@ -76,10 +77,8 @@ bool Window::Create(const WindowSettings& settings, bool offscreen, std::string&
     // Touches come as touch events and clicks as mouse events; neither should pose as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL video: ") + SDL_GetError();
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Status::Failure(std::string("SDL video: ") + SDL_GetError());
     _videoUp = true;
     _headless = offscreen;
     SDL_GL_ResetAttributes();
@@ -100,22 +99,18 @@ bool Window::Create(const WindowSettings& settings, bool offscreen, std::string&
     const int h = settings.height > 0 ? settings.height : 960;
     _window =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!_window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
+    if (!_window) return Status::Failure(std::string("cannot open a window: ") + SDL_GetError());
     _context = SDL_GL_CreateContext(_window);
-    if (!_context) {
-        error = std::string(gl.es ? "no OpenGL ES " : "no OpenGL ") + std::to_string(gl.major) + "." +
-                std::to_string(gl.minor) + " context: " + SDL_GetError();
-        return false;
-    }
+    if (!_context)
+        return Status::Failure(std::string(gl.es ? "no OpenGL ES " : "no OpenGL ") +
+                               std::to_string(gl.major) + "." + std::to_string(gl.minor) +
+                               " context: " + SDL_GetError());
     SDL_GL_MakeCurrent(_window, _context);
     KeepGraphicsLibrariesLoaded();
     // The run loop paces frames itself; a swap must not wait for the display as well. Where the host paces
     // them (a browser), the swap is the host's business.
     if (!offscreen && !platform::FramesPacedByHost()) SDL_GL_SetSwapInterval(0);
-    return true;
+    return Status::Success();
 }
 
 void Window::Destroy() {

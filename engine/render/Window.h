@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Status.h"
+
 struct SDL_Window;
 
 namespace engine {
@@ -20,9 +22,9 @@ struct WindowSettings {
 
 class Window {
 public:
-    // Nullptr with a message when no OpenGL 3.3 context can be made at all. A window that cannot be opened
+    // Fails with a message when no OpenGL 3.3 context can be made at all. A window that cannot be opened
     // falls back to the offscreen surface, with a warning.
-    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    static Result<std::unique_ptr<Window>> Open(const WindowSettings& settings);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -36,7 +38,7 @@ public:
 
 private:
     Window() = default;
-    bool Create(const WindowSettings& settings, bool offscreen, std::string& error);
+    Status Create(const WindowSettings& settings, bool offscreen);
     void Destroy();
 
     SDL_Window* _window = nullptr;

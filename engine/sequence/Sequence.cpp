@@ -1,7 +1,7 @@
 #include "engine/sequence/Sequence.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -58,14 +58,8 @@ bool SequenceRunner::Step(Running& r) {
     r.handle.resume();
     auto& promise = r.handle.promise();
     if (promise.error) {
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            Log::Error("[sequence] a sequence on '", r.host ? r.host->gameObject().Path() : std::string("?"),
-                       "' failed: ", e.what());
-        } catch (...) {
-            Log::Error("[sequence] a sequence failed");
-        }
+        const std::exception_ptr error = promise.error;
+        Guarded({"sequence", "a sequence", r.host.Id()}, [&] { std::rethrow_exception(error); });
         return false;
     }
     return !r.handle.done();

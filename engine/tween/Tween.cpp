@@ -3,14 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/TweenKind.h"
 #include "engine/tween/TweenRunner.h"
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 
 namespace {
-
-using Kind = TweenRunner::Kind;
 
 Vector4 V(const Vector3& v) {
     return {v, 0.0f};
@@ -26,7 +24,7 @@ void TraceJump(const Transform& target, const Vector3& end, float height, float 
             .Num("duration", duration);
 }
 
-Tween MakeOn(Kind kind, Transform& target, const Vector4& end, float duration, bool snapping) {
+Tween MakeOn(const TweenKind& kind, Transform& target, const Vector4& end, float duration, bool snapping) {
     const Tween t = TweenRunner::Get().Make(kind, &target, end, duration);
     return snapping ? t.SetSnapping() : t;
 }
@@ -34,44 +32,44 @@ Tween MakeOn(Kind kind, Transform& target, const Vector4& end, float duration, b
 }  // namespace
 
 Tween Tween::Move(Transform& target, const Vector3& end, float duration, bool snapping) {
-    return MakeOn(Kind::Position, target, V(end), duration, snapping);
+    return MakeOn(TweenKinds::Position, target, V(end), duration, snapping);
 }
 
 Tween Tween::LocalMove(Transform& target, const Vector3& end, float duration, bool snapping) {
-    return MakeOn(Kind::LocalPosition, target, V(end), duration, snapping);
+    return MakeOn(TweenKinds::LocalPosition, target, V(end), duration, snapping);
 }
 
 Tween Tween::Rotate(Transform& target, const Quaternion& end, float duration) {
-    return MakeOn(Kind::Rotation, target, {end.x, end.y, end.z, end.w}, duration, false);
+    return MakeOn(TweenKinds::Rotation, target, {end.x, end.y, end.z, end.w}, duration, false);
 }
 
 Tween Tween::LocalRotate(Transform& target, const Quaternion& end, float duration) {
-    return MakeOn(Kind::LocalRotation, target, {end.x, end.y, end.z, end.w}, duration, false);
+    return MakeOn(TweenKinds::LocalRotation, target, {end.x, end.y, end.z, end.w}, duration, false);
 }
 
 Tween Tween::RotateEuler(Transform& target, const Vector3& degrees, float duration) {
-    return MakeOn(Kind::EulerRotation, target, V(degrees), duration, false);
+    return MakeOn(TweenKinds::EulerRotation, target, V(degrees), duration, false);
 }
 
 Tween Tween::LocalRotateEuler(Transform& target, const Vector3& degrees, float duration) {
-    return MakeOn(Kind::LocalEulerRotation, target, V(degrees), duration, false);
+    return MakeOn(TweenKinds::LocalEulerRotation, target, V(degrees), duration, false);
 }
 
 Tween Tween::RotateBy(Transform& target, const Vector3& degrees, float duration) {
-    return MakeOn(Kind::RotateBy, target, V(degrees), duration, false);
+    return MakeOn(TweenKinds::RotateBy, target, V(degrees), duration, false);
 }
 
 Tween Tween::Scale(Transform& target, const Vector3& end, float duration) {
-    return MakeOn(Kind::Scale, target, V(end), duration, false);
+    return MakeOn(TweenKinds::Scale, target, V(end), duration, false);
 }
 
 Tween Tween::Scale(Transform& target, float end, float duration) {
-    return MakeOn(Kind::Scale, target, V(Vector3{end}), duration, false);
+    return MakeOn(TweenKinds::Scale, target, V(Vector3{end}), duration, false);
 }
 
 Tween Tween::Jump(Transform& target, const Vector3& end, float height, int jumps, float duration,
                   bool snapping) {
-    const Tween t = MakeOn(Kind::Jump, target, V(end), duration, snapping);
+    const Tween t = MakeOn(TweenKinds::Jump, target, V(end), duration, snapping);
     TweenRunner::Get().SetJump(t, height, jumps);
     TraceJump(target, end, height, duration);
     return t;
@@ -79,24 +77,16 @@ Tween Tween::Jump(Transform& target, const Vector3& end, float height, int jumps
 
 Tween Tween::LocalJump(Transform& target, const Vector3& end, float height, int jumps, float duration,
                        bool snapping) {
-    const Tween t = MakeOn(Kind::LocalJump, target, V(end), duration, snapping);
+    const Tween t = MakeOn(TweenKinds::LocalJump, target, V(end), duration, snapping);
     TweenRunner::Get().SetJump(t, height, jumps);
     TraceJump(target, end, height, duration);
     return t;
 }
 
-Tween Tween::Fade(Graphic& target, float alpha, float duration) {
-    return TweenRunner::Get().Make(Kind::Alpha, &target, {alpha, 0.0f, 0.0f, 0.0f}, duration);
-}
-
-Tween Tween::ColorTo(Graphic& target, const Color& end, float duration) {
-    return TweenRunner::Get().Make(Kind::GraphicColor, &target, {end.r, end.g, end.b, end.a}, duration);
-}
-
 Tween Tween::FloatTo(const Object& owner, std::function<float()> get, std::function<void(float)> set,
                      float end, float duration) {
     TweenRunner& runner = TweenRunner::Get();
-    const Tween t = runner.Make(Kind::Float, &owner, {end, 0.0f, 0.0f, 0.0f}, duration);
+    const Tween t = runner.Make(TweenKinds::Float, &owner, {end, 0.0f, 0.0f, 0.0f}, duration);
     runner.SetFloatAccess(t, std::move(get), std::move(set));
     return t;
 }
@@ -104,14 +94,14 @@ Tween Tween::FloatTo(const Object& owner, std::function<float()> get, std::funct
 Tween Tween::ColorTo(const Object& owner, std::function<Color()> get, std::function<void(const Color&)> set,
                      const Color& end, float duration) {
     TweenRunner& runner = TweenRunner::Get();
-    const Tween t = runner.Make(Kind::Color, &owner, {end.r, end.g, end.b, end.a}, duration);
+    const Tween t = runner.Make(TweenKinds::Color, &owner, {end.r, end.g, end.b, end.a}, duration);
     runner.SetColorAccess(t, std::move(get), std::move(set));
     return t;
 }
 
 Tween Tween::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
     TweenRunner& runner = TweenRunner::Get();
-    const Tween t = runner.Make(Kind::Call, nullptr, Vector4{0.0f}, delay);
+    const Tween t = runner.Make(TweenKinds::Call, nullptr, Vector4{0.0f}, delay);
     runner.SetOnComplete(t, std::move(callback));
     return ignoreTimeScale ? t.SetIgnoreTimeScale() : t;
 }

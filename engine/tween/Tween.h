@@ -1,6 +1,7 @@
 // The tweening facility: moves, rotations, scales, jumps, UI fades, float and colour tweens and delayed calls
 // that run over time with an ease, in the frame's tween phase (after timed sequences, before LateUpdate).
-// Depends on engine/core (objects, transforms, time), engine/ui (Graphic) and engine/sequence (WaitForTween).
+// Depends on engine/core (objects, transforms, time) and engine/sequence (WaitForTween). The UI fades are
+// provided by engine/ui, which brings the tween kinds of its graphics (TweenKind.h).
 //
 //     Tween::LocalMove(transform, {0, 2, 0}, 0.5f).SetEase(Ease::OutBack).OnComplete([] { ... });
 //
@@ -75,7 +76,7 @@ public:
     static Tween LocalJump(Transform& target, const Vector3& end, float height, int jumps, float duration,
                            bool snapping = false);
 
-    // ---- user-interface graphics (the graphic is the target) ----
+    // ---- user-interface graphics (the graphic is the target; defined by engine/ui) ----
     // The alpha of a UI image or text, from its current alpha to `alpha`.
     static Tween Fade(Graphic& target, float alpha, float duration);
     // The whole colour of a UI graphic, alpha included.

@@ -1,16 +1,13 @@
 #include "engine/tween/TweenRunner.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
-#include <exception>
 #include <utility>
 
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Guard.h"
 #include "engine/core/World.h"
-#include "engine/math/Quaternion.h"
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -24,54 +21,30 @@ namespace {
 // Frames of 1/60 s add up to a whole 0.5 s despite rounding; the same tolerance as the sequences' waits.
 constexpr double kTolerance = 1e-6;
 
-Quaternion ToQuat(const Vector4& v) {
-    return Quaternion(v.w, v.x, v.y, v.z);
-}
-Vector4 FromQuat(const Quaternion& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Vector3 Xyz(const Vector4& v) {
-    return {v.x, v.y, v.z};
-}
-// Exactly a at 0 and exactly b at 1, so that a finished tween leaves its end value as given.
-Vector3 Mix3(const Vector4& a, const Vector4& b, float t) {
-    return Xyz(a) * (1.0f - t) + Xyz(b) * t;
-}
-float Mix1(float a, float b, float t) {
-    return a * (1.0f - t) + b * t;
-}
-Vector3 SnapIf(const Vector3& v, bool snap) {
-    return snap ? glm::round(v) : v;
+// The table of kinds, for the whole process: the rows are plain functions, the same for every World. A row
+// is copied in, so a frame reads a kind's function straight from the table.
+constexpr std::size_t MaxKinds = 64;
+std::array<TweenKind, MaxKinds> g_kinds{};
+std::array<const TweenKind*, MaxKinds> g_kindSources{};
+std::size_t g_kindCount = 0;
+
+std::uint8_t KindIndex(const TweenKind& kind) {
+    for (std::size_t i = 0; i < g_kindCount; ++i)
+        if (g_kindSources[i] == &kind) return static_cast<std::uint8_t>(i);
+    assert(g_kindCount < MaxKinds && "more kinds of tween than the table holds");
+    assert(kind.read && kind.write && "a tween kind reads and writes its target");
+    g_kinds[g_kindCount] = kind;
+    g_kindSources[g_kindCount] = &kind;
+    return static_cast<std::uint8_t>(g_kindCount++);
 }
 
-Quaternion MixRotation(const Vector4& a, const Vector4& b, float t) {
-    if (t <= 0.0f) return ToQuat(a);
-    if (t >= 1.0f) return ToQuat(b);
-    return glm::slerp(ToQuat(a), ToQuat(b), t);  // the shorter way round; extrapolates for overshooting eases
+const TweenKind& KindOf(const TweenRecord& r) {
+    return g_kinds[r.kind];
 }
 
-constexpr std::uint32_t kPrefetchAhead = 8;
-
-inline void Prefetch(const void* p) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-}
-
-// Runs game code; an exception is logged and reported as false.
-template <class Fn>
-bool Guarded(const char* what, Fn&& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const std::exception& e) {
-        Log::Error("[tween] ", what, " threw: ", e.what());
-    } catch (...) {
-        Log::Error("[tween] ", what, " threw");
-    }
-    return false;
+template <class Flag>
+void SetFlag(std::uint8_t& flags, Flag flag, bool on) {
+    flags = static_cast<std::uint8_t>(on ? (flags | flag) : (flags & ~flag));
 }
 
 }  // namespace
@@ -97,6 +70,7 @@ TweenRunner& TweenRunner::Get() {
 
 void TweenRunner::Reset() {
     _records.clear();
+    _warm.clear();
     _cold.clear();
     _slots.clear();
     _freeSlots.clear();
@@ -116,7 +90,7 @@ void TweenRunner::OnShutdown() {
 
 // ---- making ----
 
-Tween TweenRunner::Make(Kind kind, const Object* target, const Vector4& end, float duration) {
+Tween TweenRunner::Make(const TweenKind& kind, const Object* target, const Vector4& end, float duration) {
     std::uint32_t slot;
     if (!_freeSlots.empty()) {
         slot = _freeSlots.back();
@@ -130,32 +104,37 @@ Tween TweenRunner::Make(Kind kind, const Object* target, const Vector4& end, flo
     if (s_nextSerial == 0) s_nextSerial = 1;
     _slots[slot] = {serial, static_cast<std::uint32_t>(_records.size())};
     Record& r = _records.emplace_back();
-    r.kind = kind;
+    r.kind = KindIndex(kind);
     r.end = end;
     r.duration = std::isfinite(duration) ? std::max(duration, 0.0f) : 0.0f;
-    r.slot = slot;
-    r.beginPhase = PhaseToBegin();
+    // Twice the tolerance short of the end, so that the shortcut never takes a frame that ends the cycle;
+    // the last moments of a cycle go through Advance, which decides exactly.
+    r.clearlyInside = static_cast<double>(r.duration) - 2.0 * kTolerance;
+    const bool batched = g_kinds[r.kind].writeMany != nullptr;
+    assert((target || !batched) && "a kind written in runs always has a target");
+    r.flags = Record::Fresh | (batched ? Record::Batched : 0);
     if (target) {
         r.target = const_cast<Object*>(target);
         r.targetId = target->Id();
     }
+    _warm.push_back({1, 0, slot, false});
     return Tween(slot, serial);
 }
 
 void TweenRunner::SetJump(Tween t, float height, int jumps) {
-    if (Record* r = Find(t)) {
-        r->height = height;
-        r->jumps = static_cast<std::uint16_t>(std::clamp(jumps, 1, 0xFFFF));
+    if (TweenExtras* x = ExtrasOf(t)) {
+        x->height = height;
+        x->jumps = std::clamp(jumps, 1, 0xFFFF);
     }
 }
 
 void TweenRunner::SetFloatAccess(Tween t, std::function<float()> get, std::function<void(float)> set) {
-    if (Record* r = Find(t)) _cold[r->slot].access = FloatAccess{std::move(get), std::move(set)};
+    if (TweenExtras* x = ExtrasOf(t)) x->access = TweenExtras::FloatAccess{std::move(get), std::move(set)};
 }
 
 void TweenRunner::SetColorAccess(Tween t, std::function<engine::Color()> get,
                                  std::function<void(const engine::Color&)> set) {
-    if (Record* r = Find(t)) _cold[r->slot].access = ColorAccess{std::move(get), std::move(set)};
+    if (TweenExtras* x = ExtrasOf(t)) x->access = TweenExtras::ColorAccess{std::move(get), std::move(set)};
 }
 
 // ---- settings and control ----
@@ -171,45 +150,60 @@ TweenRunner::Record* TweenRunner::Find(Tween t) {
     return i == kNone ? nullptr : &_records[i];
 }
 
+TweenExtras* TweenRunner::ExtrasOf(Tween t) {
+    return Index(t) == kNone ? nullptr : &_cold[t._slot].extras;
+}
+
+TweenExtras& TweenRunner::ExtrasFor(std::uint32_t i) {
+    return KindOf(_records[i]).usesExtras ? _cold[_warm[i].slot].extras : NoTweenExtras();
+}
+
+void TweenRunner::SetBackward(std::uint32_t i) {
+    Record& r = _records[i];
+    SetFlag(r.flags, Record::Backward, r.loopType == LoopType::Yoyo && (_warm[i].cycle & 1));
+}
+
+void TweenRunner::MarkBegun(std::uint32_t i) {
+    // As if made now: during the phase, a record the loop has yet to reach begins in this phase; one it has
+    // passed begins in the next one's frame without the 0 step, as it would have been advanced already.
+    const bool reachedYet = !_inPhase || i > _visiting;
+    SetFlag(_records[i].flags, Record::Fresh, reachedYet);
+}
+
 void TweenRunner::SetEase(Tween t, Ease ease, float overshoot) {
-    if (Record* r = Find(t)) {
-        r->ease = ease;
-        r->overshoot = overshoot;
-    }
+    const std::uint32_t i = Index(t);
+    if (i == kNone) return;
+    _records[i].ease = ease;
+    _records[i].overshoot = overshoot;
 }
 
 void TweenRunner::SetDelay(Tween t, float seconds) {
     Record* r = Find(t);
     if (!r) return;
     const float delay = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
-    _cold[r->slot].delay = delay;
-    if (!(r->flags & kCaptured)) r->delayLeft = delay;
+    _cold[t._slot].delay = delay;
+    if (!(r->flags & Record::Captured)) r->position = -static_cast<double>(delay);
 }
 
 void TweenRunner::SetLoops(Tween t, int loops, LoopType type) {
-    if (Record* r = Find(t)) {
-        r->loops = loops < 0 ? -1 : std::max(loops, 1);
-        r->loopType = type;
-    }
+    const std::uint32_t i = Index(t);
+    if (i == kNone) return;
+    _warm[i].loops = loops < 0 ? -1 : std::max(loops, 1);
+    _records[i].loopType = type;
+    SetBackward(i);
 }
-
-namespace {
-template <class Flag>
-void SetFlag(std::uint8_t& flags, Flag flag, bool on) {
-    flags = static_cast<std::uint8_t>(on ? (flags | flag) : (flags & ~flag));
-}
-}  // namespace
 
 void TweenRunner::SetRelative(Tween t, bool relative) {
-    if (Record* r = Find(t); r && !(r->flags & kCaptured)) SetFlag(r->flags, kRelative, relative);
+    if (const std::uint32_t i = Index(t); i != kNone && !(_records[i].flags & Record::Captured))
+        _warm[i].relative = relative;
 }
 
 void TweenRunner::SetIgnoreTimeScale(Tween t, bool ignore) {
-    if (Record* r = Find(t)) SetFlag(r->flags, kUnscaled, ignore);
+    if (Record* r = Find(t)) SetFlag(r->flags, Record::Unscaled, ignore);
 }
 
 void TweenRunner::SetSnapping(Tween t, bool snapping) {
-    if (Record* r = Find(t)) SetFlag(r->flags, kSnapping, snapping);
+    if (Record* r = Find(t)) SetFlag(r->flags, Record::Snapping, snapping);
 }
 
 void TweenRunner::SetOwner(Tween t, const Object& owner) {
@@ -217,33 +211,33 @@ void TweenRunner::SetOwner(Tween t, const Object& owner) {
 }
 
 void TweenRunner::SetOnComplete(Tween t, std::function<void()> callback) {
-    if (Record* r = Find(t)) _cold[r->slot].onComplete = std::move(callback);
+    if (TweenExtras* x = ExtrasOf(t)) x->onComplete = std::move(callback);
 }
 
 void TweenRunner::Pause(Tween t) {
-    if (Record* r = Find(t)) SetFlag(r->flags, kPaused, true);
+    if (Record* r = Find(t)) SetFlag(r->flags, Record::Paused, true);
 }
 
 void TweenRunner::Play(Tween t) {
-    if (Record* r = Find(t)) SetFlag(r->flags, kPaused, false);
+    if (Record* r = Find(t)) SetFlag(r->flags, Record::Paused, false);
 }
 
 bool TweenRunner::IsPlaying(Tween t) const {
     const std::uint32_t i = Index(t);
-    return i != kNone && !(_records[i].flags & kPaused);
+    return i != kNone && !(_records[i].flags & Record::Paused);
 }
 
 void TweenRunner::Restart(Tween t, bool includeDelay) {
     const std::uint32_t i = Index(t);
     if (i == kNone) return;
     Record& r = _records[i];
-    const Cold& cold = _cold[r.slot];
-    r.position = 0.0;
-    r.cycle = 0;
-    r.delayLeft = includeDelay ? cold.delay : 0.0;
-    r.beginPhase = PhaseToBegin();
-    SetFlag(r.flags, kPaused, false);
-    if (!(r.flags & kCaptured))
+    const Cold& cold = _cold[t._slot];
+    r.position = includeDelay ? -static_cast<double>(cold.delay) : 0.0;
+    _warm[i].cycle = 0;
+    SetBackward(i);
+    MarkBegun(i);
+    SetFlag(r.flags, Record::Paused, false);
+    if (!(r.flags & Record::Captured))
         return;  // it has not started yet: it captures its start when its delay is over
     r.start = cold.originStart;
     r.end = cold.originEnd;
@@ -266,14 +260,15 @@ void TweenRunner::Complete(Tween t) {
         MarkDead(i);
         return;
     }
-    if (!(_records[i].flags & kCaptured) && !Capture(i)) return;
-    Record& r = _records[i];
-    if (r.flags & kDead) return;
-    r.delayLeft = 0.0;
-    if (r.loops > 0) {
-        const int remaining = r.loops - 1 - r.cycle;
-        if (remaining > 0 && r.loopType == LoopType::Incremental) Shift(r, remaining);
-        r.cycle = r.loops - 1;
+    if (!(_records[i].flags & Record::Captured) && !Capture(i)) return;
+    if (_records[i].flags & Record::Dead) return;
+    _records[i].position = std::max(_records[i].position, 0.0);
+    Warm& w = _warm[i];
+    if (w.loops > 0) {
+        const int remaining = w.loops - 1 - w.cycle;
+        if (remaining > 0 && _records[i].loopType == LoopType::Incremental) Shift(i, remaining);
+        w.cycle = w.loops - 1;
+        SetBackward(i);
     }
     Finish(i);
 }
@@ -284,10 +279,11 @@ int TweenRunner::KillAll(ObjectId target, bool complete) {
     int n = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Record& r = _records[i];
-        if ((r.flags & kDead) || !(r.targetId == target || r.ownerId == target)) continue;
+        if ((r.flags & Record::Dead) || !(r.targetId == target || r.ownerId == target)) continue;
         ++n;
+        const std::uint32_t slot = _warm[i].slot;
         if (complete)
-            Complete(Tween(r.slot, _slots[r.slot].serial));
+            Complete(Tween(slot, _slots[slot].serial));
         else
             MarkDead(static_cast<std::uint32_t>(i));
     }
@@ -296,53 +292,94 @@ int TweenRunner::KillAll(ObjectId target, bool complete) {
 
 // ---- the tween phase ----
 
-bool TweenRunner::TargetsAlive(const Record& r) const {
-    return (r.targetId.index == 0 || Object::IsAlive(r.targetId)) &&
-           (r.ownerId.index == 0 || Object::IsAlive(r.ownerId));
-}
-
 void TweenRunner::OnTweens() {
     const TimeState& time = World::Current().TimeData();
     const double gameDelta = std::max(0.0, time.time - _lastGameTime);
     const double unscaledDelta = std::max(0.0, time.unscaledTime - _lastUnscaledTime);
     _lastGameTime = time.time;
     _lastUnscaledTime = time.unscaledTime;
-    ++_phase;
     _inPhase = true;
+    // Running tweens of a kind that runs no game code are written run by run: a run is a stretch of such
+    // records of one kind, each given its eased progress, then written in one loop. Everything else (starts,
+    // delays, ends of cycles, value tweens) goes one by one after the run before it is written, so the writes
+    // keep the order in which the tweens were made. No game code runs while a run gathers, so its records
+    // stay in place until it is written.
+    std::uint32_t runStart = 0;
+    std::uint8_t runKind = 0;
+    const auto writeRun = [&](std::uint32_t end) {
+        if (end > runStart) g_kinds[runKind].writeMany(_records.data() + runStart, end - runStart);
+    };
     // Tweens made by callables during the loop are appended, so the loop reaches them after the older ones.
-    for (std::uint32_t i = 0; i < _records.size(); ++i) {
-        // The targets are scattered over the heap; asking for one a few records ahead hides most of the wait.
-        if (i + kPrefetchAhead < _records.size()) Prefetch(_records[i + kPrefetchAhead].target);
-        Record& r = _records[i];
-        if (r.flags & (kDead | kPaused)) continue;
-        if (!TargetsAlive(r)) {
-            MarkDead(i);
-            continue;
+    Record* records = _records.data();
+    Record* end = records + _records.size();
+    for (Record* r = records; r != end; ++r) {
+        constexpr std::uint8_t gate =
+            Record::Dead | Record::Paused | Record::Fresh | Record::Captured | Record::Batched;
+        // Batched kinds always have a target.
+        if ((r->flags & gate) == (Record::Captured | Record::Batched) && Object::IsStillAlive(r->targetId) &&
+            (r->ownerId.index == 0 || Object::IsStillAlive(r->ownerId))) {
+            // The common case: a started tween well inside its cycle.
+            const double position = r->position + ((r->flags & Record::Unscaled) ? unscaledDelta : gameDelta);
+            if (position >= 0.0 && position < r->clearlyInside) {
+                r->position = position;
+                float t = static_cast<float>(position / r->duration);
+                if (r->flags & Record::Backward) t = 1.0f - t;
+                r->eased = EaseValue(r->ease, t, r->overshoot);
+                if (r->kind != runKind) {
+                    const auto i = static_cast<std::uint32_t>(r - records);
+                    writeRun(i);
+                    runStart = i;
+                    runKind = r->kind;
+                }
+                continue;
+            }
         }
-        const double dt = r.beginPhase == _phase ? 0.0 : (r.flags & kUnscaled) ? unscaledDelta : gameDelta;
-        Advance(i, dt);
+        const auto i = static_cast<std::uint32_t>(r - records);
+        writeRun(i);
+        runStart = i + 1;
+        _visiting = i;
+        StepAlone(i, gameDelta, unscaledDelta);
+        records = _records.data();
+        end = records + _records.size();
+        r = records + i;
     }
+    writeRun(static_cast<std::uint32_t>(_records.size()));
     _inPhase = false;
     if (_dead > 0) Compact();
 }
 
+void TweenRunner::StepAlone(std::uint32_t i, double gameDelta, double unscaledDelta) {
+    Record& r = _records[i];
+    if (r.flags & Record::Dead) return;
+    // A tween begins in the first phase it meets after it was made, paused or not.
+    const bool fresh = (r.flags & Record::Fresh) != 0;
+    r.flags &= static_cast<std::uint8_t>(~Record::Fresh);
+    if (r.flags & Record::Paused) return;
+    if (!TargetsAlive(r)) {
+        MarkDead(i);
+        return;
+    }
+    Advance(i, fresh ? 0.0 : (r.flags & Record::Unscaled) ? unscaledDelta : gameDelta);
+}
+
 void TweenRunner::Advance(std::uint32_t i, double dt) {
     Record* r = &_records[i];
-    if (r->delayLeft > 0.0) {
-        r->delayLeft -= dt;
-        if (r->delayLeft > kTolerance) return;
-        dt = r->delayLeft < 0.0 ? -r->delayLeft : 0.0;
-        r->delayLeft = 0.0;
+    r->position += dt;
+    if (r->position < 0.0) {
+        // The delay runs as time below 0; what is left of the frame after it goes into the first cycle.
+        if (r->position < -kTolerance) return;
+        r->position = 0.0;
     }
-    if (!(r->flags & kCaptured)) {
+    if (!(r->flags & Record::Captured)) {
         if (!Capture(i)) return;
         r = &_records[i];
-        if (r->flags & kDead) return;
+        if (r->flags & Record::Dead) return;
     }
-    r->position += dt;
+    Warm& w = _warm[i];
     if (r->duration <= 0.0f) {
-        if (r->loops > 0) {
-            r->cycle = r->loops - 1;
+        if (w.loops > 0) {
+            w.cycle = w.loops - 1;
+            SetBackward(i);
             Finish(i);
         } else {
             Apply(i, 1.0f);  // a zero-length cycle without end rests at its end
@@ -351,244 +388,83 @@ void TweenRunner::Advance(std::uint32_t i, double dt) {
     }
     if (r->position + kTolerance >= r->duration) {
         const auto whole = static_cast<std::int64_t>((r->position + kTolerance) / r->duration);
-        if (r->loops > 0 && r->cycle + whole >= r->loops) {
-            const int remaining = r->loops - 1 - r->cycle;
-            if (remaining > 0 && r->loopType == LoopType::Incremental) Shift(*r, remaining);
-            r->cycle = r->loops - 1;
+        if (w.loops > 0 && w.cycle + whole >= w.loops) {
+            const int remaining = w.loops - 1 - w.cycle;
+            if (remaining > 0 && r->loopType == LoopType::Incremental) Shift(i, remaining);
+            w.cycle = w.loops - 1;
+            SetBackward(i);
             Finish(i);
             return;
         }
         r->position = std::max(0.0, r->position - static_cast<double>(whole) * r->duration);
         if (r->loopType == LoopType::Incremental)
-            Shift(*r, static_cast<int>(std::min<std::int64_t>(whole, 1 << 20)));
+            Shift(i, static_cast<int>(std::min<std::int64_t>(whole, 1 << 20)));
         // Only the parity matters for an endless yoyo, so the count may wrap.
-        r->cycle = static_cast<std::int32_t>((static_cast<std::int64_t>(r->cycle) + whole) & 0x3FFFFFFF);
+        w.cycle = static_cast<std::int32_t>((static_cast<std::int64_t>(w.cycle) + whole) & 0x3FFFFFFF);
+        SetBackward(i);
     }
     float t = static_cast<float>(r->position / r->duration);
-    if (r->loopType == LoopType::Yoyo && (r->cycle & 1)) t = 1.0f - t;
+    if (r->flags & Record::Backward) t = 1.0f - t;
     Apply(i, EaseValue(r->ease, t, r->overshoot));
 }
 
 bool TweenRunner::Capture(std::uint32_t i) {
+    Vector4 start{0.0f};
+    const TweenKind& kind = KindOf(_records[i]);
+    if (!kind.read(_records[i], ExtrasFor(i), start)) {
+        MarkDead(i);
+        return false;
+    }
+    // A getter may have made tweens (records move) or ended this one.
     Record& r = _records[i];
-    // Cast only where the kind says the target is a transform.
-    const auto tr = [&r] { return static_cast<Transform*>(r.target); };
-    const bool relative = (r.flags & kRelative) != 0;
-    switch (r.kind) {
-        case Kind::Position:
-        case Kind::Jump:
-            r.start = Vector4(tr()->Position(), 0.0f);
-            break;
-        case Kind::LocalPosition:
-        case Kind::LocalJump:
-            r.start = Vector4(tr()->LocalPosition(), 0.0f);
-            break;
-        case Kind::Scale:
-            r.start = Vector4(tr()->LocalScale(), 0.0f);
-            break;
-        case Kind::Rotation:
-        case Kind::LocalRotation: {
-            const Quaternion s = r.kind == Kind::Rotation ? tr()->Rotation() : tr()->LocalRotation();
-            r.start = FromQuat(s);
-            if (relative) r.end = FromQuat(Quat::Normalize(s * ToQuat(r.end)));
-            break;
-        }
-        case Kind::EulerRotation:
-        case Kind::LocalEulerRotation: {
-            const Vector3 s = r.kind == Kind::EulerRotation ? tr()->EulerAngles() : tr()->LocalEulerAngles();
-            r.start = Vector4(s, 0.0f);
-            r.end = Vector4(relative ? s + Xyz(r.end) : ShortestEulerTarget(s, Xyz(r.end)), 0.0f);
-            break;
-        }
-        case Kind::RotateBy:
-            r.start = FromQuat(tr()->LocalRotation());
-            break;
-        case Kind::Alpha:
-            r.start = {static_cast<Graphic*>(r.target)->color.a, 0.0f, 0.0f, 0.0f};
-            break;
-        case Kind::GraphicColor: {
-            const engine::Color& c = static_cast<Graphic*>(r.target)->color;
-            r.start = {c.r, c.g, c.b, c.a};
-            break;
-        }
-        case Kind::Float:
-        case Kind::Color: {
-            const std::uint32_t slot = r.slot;
-            Vector4 value{0.0f};
-            const bool ok = Guarded("a tween's getter", [&] {
-                if (auto* f = std::get_if<FloatAccess>(&_cold[slot].access); f && f->get) value.x = f->get();
-                if (auto* c = std::get_if<ColorAccess>(&_cold[slot].access); c && c->get) {
-                    const engine::Color v = c->get();
-                    value = {v.r, v.g, v.b, v.a};
-                }
-            });
-            // The getter may have made tweens (records move) or ended this one.
-            Record& again = _records[i];
-            if (!ok) {
-                MarkDead(i);
-                return false;
-            }
-            if (again.flags & kDead) return false;
-            again.start = value;
-            break;
-        }
-        case Kind::Call:
-            break;
-    }
-    Record& done = _records[i];
-    if (relative) {
-        switch (done.kind) {
-            case Kind::Position:
-            case Kind::LocalPosition:
-            case Kind::Scale:
-            case Kind::Jump:
-            case Kind::LocalJump:
-            case Kind::Alpha:
-            case Kind::GraphicColor:
-            case Kind::Float:
-            case Kind::Color:
-                done.end += done.start;
-                break;
-            default:
-                break;
-        }
-    }
-    done.flags |= kCaptured;
-    _cold[done.slot].originStart = done.start;
-    _cold[done.slot].originEnd = done.end;
+    if (r.flags & Record::Dead) return false;
+    const bool relative = _warm[i].relative;
+    r.start = start;
+    if (kind.resolveEnd)
+        r.end = kind.resolveEnd(start, r.end, relative);
+    else if (relative)
+        r.end += start;
+    r.flags |= Record::Captured;
+    Cold& cold = _cold[_warm[i].slot];
+    cold.originStart = r.start;
+    cold.originEnd = r.end;
     return true;
 }
 
 bool TweenRunner::Apply(std::uint32_t i, float e) {
-    Record& r = _records[i];
-    // Cast only where the kind says the target is a transform.
-    const auto tr = [&r] { return static_cast<Transform*>(r.target); };
-    const bool snap = (r.flags & kSnapping) != 0;
-    switch (r.kind) {
-        case Kind::Position:
-            tr()->SetPosition(SnapIf(Mix3(r.start, r.end, e), snap));
-            return true;
-        case Kind::LocalPosition:
-            tr()->SetLocalPosition(SnapIf(Mix3(r.start, r.end, e), snap));
-            return true;
-        case Kind::Scale:
-            tr()->SetLocalScale(SnapIf(Mix3(r.start, r.end, e), snap));
-            return true;
-        case Kind::Rotation:
-            tr()->SetRotation(MixRotation(r.start, r.end, e));
-            return true;
-        case Kind::LocalRotation:
-            tr()->SetLocalRotation(MixRotation(r.start, r.end, e));
-            return true;
-        case Kind::EulerRotation:
-            tr()->SetRotation(Quat::Euler(Mix3(r.start, r.end, e)));
-            return true;
-        case Kind::LocalEulerRotation:
-            tr()->SetLocalEulerAngles(Mix3(r.start, r.end, e));
-            return true;
-        case Kind::RotateBy:
-            tr()->SetLocalRotation(e <= 0.0f ? ToQuat(r.start)
-                                             : ToQuat(r.start) * Quat::Euler(Xyz(r.end) * e));
-            return true;
-        case Kind::Jump:
-        case Kind::LocalJump: {
-            Vector3 p = Mix3(r.start, r.end, e);
-            // Each jump is a parabola over its share of the way, 0 at both ends and `height` in the middle.
-            const float phase = e * static_cast<float>(r.jumps);
-            const float f = phase - std::floor(phase);
-            p.y += 4.0f * r.height * f * (1.0f - f);
-            p = SnapIf(p, snap);
-            if (r.kind == Kind::Jump)
-                tr()->SetPosition(p);
-            else
-                tr()->SetLocalPosition(p);
-            return true;
-        }
-        case Kind::Alpha:
-            static_cast<Graphic*>(r.target)->color.a = Mix1(r.start.x, r.end.x, e);
-            return true;
-        case Kind::GraphicColor: {
-            const Vector4 v = r.start * (1.0f - e) + r.end * e;
-            static_cast<Graphic*>(r.target)->color = engine::Color(v.x, v.y, v.z, v.w);
-            return true;
-        }
-        case Kind::Float:
-        case Kind::Color: {
-            // The callables live in a deque, which keeps them in place while a setter makes tweens.
-            Cold& cold = _cold[r.slot];
-            bool ok = true;
-            if (r.kind == Kind::Float) {
-                float v = Mix1(r.start.x, r.end.x, e);
-                if (snap) v = std::round(v);
-                if (auto* f = std::get_if<FloatAccess>(&cold.access); f && f->set)
-                    ok = Guarded("a tween's setter", [&] { f->set(v); });
-            } else {
-                const Vector4 v = r.start * (1.0f - e) + r.end * e;
-                if (auto* c = std::get_if<ColorAccess>(&cold.access); c && c->set)
-                    ok = Guarded("a tween's setter", [&] { c->set(engine::Color(v.x, v.y, v.z, v.w)); });
-            }
-            if (!ok) {
-                MarkDead(i);
-                return false;
-            }
-            return true;
-        }
-        case Kind::Call:
-            return true;
-    }
-    return true;
+    if (KindOf(_records[i]).write(_records[i], ExtrasFor(i), e)) return true;
+    MarkDead(i);
+    return false;
 }
 
 void TweenRunner::Finish(std::uint32_t i) {
-    const Record& r = _records[i];
-    const std::uint32_t slot = r.slot;
-    const bool backward = r.loopType == LoopType::Yoyo && (r.cycle & 1);
-    if (!Apply(i, backward ? 0.0f : 1.0f)) return;
-    if (_records[i].flags & kDead) return;  // a setter ended it
+    const std::uint32_t slot = _warm[i].slot;
+    if (!Apply(i, (_records[i].flags & Record::Backward) ? 0.0f : 1.0f)) return;
+    if (_records[i].flags & Record::Dead) return;  // a setter ended it
+    // The message names the target, or the owner of a call.
+    const ObjectId subject = _records[i].targetId.index != 0 ? _records[i].targetId : _records[i].ownerId;
     MarkDead(i);
-    std::function<void()> callback = std::move(_cold[slot].onComplete);
-    if (callback) Guarded("a completion callback", callback);
+    std::function<void()> callback = std::move(_cold[slot].extras.onComplete);
+    if (callback) Guarded({"tween", "a completion callback", subject}, callback);
 }
 
 void TweenRunner::MarkDead(std::uint32_t i) {
     Record& r = _records[i];
-    if (r.flags & kDead) return;
-    r.flags |= kDead;
-    _slots[r.slot].serial = 0;
+    if (r.flags & Record::Dead) return;
+    r.flags |= Record::Dead;
+    _slots[_warm[i].slot].serial = 0;
     ++_dead;
 }
 
-void TweenRunner::Shift(Record& r, int cycles) {
-    switch (r.kind) {
-        case Kind::Rotation:
-        case Kind::LocalRotation: {
-            const Quaternion step = Quat::Normalize(ToQuat(r.end) * glm::inverse(ToQuat(r.start)));
-            Quaternion s = ToQuat(r.start), e = ToQuat(r.end);
-            for (int k = 0; k < cycles; ++k) {
-                s = Quat::Normalize(step * s);
-                e = Quat::Normalize(step * e);
-            }
-            r.start = FromQuat(s);
-            r.end = FromQuat(e);
-            break;
-        }
-        case Kind::RotateBy: {
-            const Quaternion turn = Quat::Euler(Xyz(r.end));
-            Quaternion s = ToQuat(r.start);
-            for (int k = 0; k < cycles; ++k)
-                s = Quat::Normalize(s * turn);
-            r.start = FromQuat(s);
-            break;
-        }
-        case Kind::Call:
-            break;
-        default: {
-            const Vector4 change = (r.end - r.start) * static_cast<float>(cycles);
-            r.start += change;
-            r.end += change;
-            break;
-        }
+void TweenRunner::Shift(std::uint32_t i, int cycles) {
+    Record& r = _records[i];
+    if (const auto shift = KindOf(r).shift) {
+        shift(r, cycles);
+        return;
     }
+    const Vector4 change = (r.end - r.start) * static_cast<float>(cycles);
+    r.start += change;
+    r.end += change;
 }
 
 void TweenRunner::Compact() {
@@ -597,18 +473,22 @@ void TweenRunner::Compact() {
     std::uint32_t w = 0;
     const auto n = static_cast<std::uint32_t>(_records.size());
     for (std::uint32_t i = 0; i < n; ++i) {
-        Record& r = _records[i];
-        if (r.flags & kDead) {
-            _cold[r.slot] = Cold{};
-            _slots[r.slot] = Slot{};
-            _freeSlots.push_back(r.slot);
+        const std::uint32_t slot = _warm[i].slot;
+        if (_records[i].flags & Record::Dead) {
+            _cold[slot] = Cold{};
+            _slots[slot] = Slot{};
+            _freeSlots.push_back(slot);
             continue;
         }
-        if (w != i) _records[w] = r;
-        _slots[_records[w].slot].index = w;
+        if (w != i) {
+            _records[w] = _records[i];
+            _warm[w] = _warm[i];
+        }
+        _slots[slot].index = w;
         ++w;
     }
     _records.resize(w);
+    _warm.resize(w);
     _dead = 0;
 }
 

@@ -1,14 +1,14 @@
 // The World's subsystem that stores and advances tweens in the frame's tween phase. Game code uses the Tween
-// handle (Tween.h); this is its storage: contiguous records in the order the tweens were made, a slot table
-// with serial numbers behind the handles, and the callables kept apart from the records so that advancing
-// a transform tween touches no std::function.
+// handle (Tween.h); this is its storage: small records in the order the tweens were made (TweenRecord), what
+// only starts, loops and ends read beside them, a slot table with serial numbers behind the handles, and the
+// callables apart, so that advancing a transform tween touches no std::function. What a tween does to its
+// target is its kind's (TweenKind.h), looked up in one table of kinds.
 // Depends on engine/core.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <variant>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -17,29 +17,12 @@
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenKind.h"
 
 namespace engine {
 
 class TweenRunner final : public Subsystem {
 public:
-    enum class Kind : std::uint8_t {
-        Position,
-        LocalPosition,
-        Rotation,
-        LocalRotation,
-        EulerRotation,
-        LocalEulerRotation,
-        RotateBy,
-        Scale,
-        Jump,
-        LocalJump,
-        Alpha,
-        GraphicColor,
-        Float,
-        Color,
-        Call,
-    };
-
     TweenRunner();
     ~TweenRunner() override;
     TweenRunner(const TweenRunner&) = delete;
@@ -48,13 +31,12 @@ public:
     // The runner of the current World, made on first use.
     static TweenRunner& Get();
     // The runner of the current World if it has one.
-    static TweenRunner* Find() { return s_current; }
+    [[nodiscard]] static TweenRunner* Find() { return s_current; }
 
-    // A new tween of `kind` on `target` (a Transform for the transform kinds, a Graphic for Alpha and
-    // GraphicColor, else the owner or nullptr).
-    // `end` holds the end value: xyz for vectors and Euler angles, a quaternion as (x, y, z, w), a colour as
-    // (r, g, b, a), a float in x.
-    Tween Make(Kind kind, const Object* target, const Vector4& end, float duration);
+    // A new tween of `kind` on `target` (of the type the kind writes to; the owner or nullptr for value
+    // tweens and calls). `end` holds the end value: xyz for vectors and Euler angles, a quaternion as
+    // (x, y, z, w), a colour as (r, g, b, a), a float in x. The kind joins the table of kinds the first time.
+    Tween Make(const TweenKind& kind, const Object* target, const Vector4& end, float duration);
     void SetJump(Tween t, float height, int jumps);
     void SetFloatAccess(Tween t, std::function<float()> get, std::function<void(float)> set);
     void SetColorAccess(Tween t, std::function<engine::Color()> get,
@@ -83,50 +65,17 @@ public:
     void OnShutdown() override;
 
 private:
-    enum Flags : std::uint8_t {
-        kDead = 1 << 0,
-        kPaused = 1 << 1,
-        kUnscaled = 1 << 2,
-        kRelative = 1 << 3,
-        kCaptured = 1 << 4,
-        kSnapping = 1 << 5,
-    };
-
-    // Everything a frame reads for one tween, in one place.
-    struct Record {
-        Vector4 start{0.0f};
-        Vector4 end{0.0f};
-        double position = 0.0;     // seconds into the current cycle
-        double delayLeft = 0.0;    // seconds of delay still to wait
-        Object* target = nullptr;  // valid while targetId is alive
-        ObjectId targetId;
-        ObjectId ownerId;
-        float duration = 0.0f;
-        float overshoot = DefaultOvershoot;
-        float height = 0.0f;
-        std::int32_t loops = 1;        // -1: without end
-        std::int32_t cycle = 0;        // cycles completed
-        std::uint32_t beginPhase = 0;  // the tween phase in which it (re)began; it does not advance in it
+    using Record = TweenRecord;
+    // What starts, loops and ends read, by record index (moved with the records).
+    struct Warm {
+        std::int32_t loops = 1;  // -1: without end
+        std::int32_t cycle = 0;  // cycles completed
         std::uint32_t slot = 0;
-        std::uint16_t jumps = 1;
-        Kind kind = Kind::Call;
-        Ease ease = DefaultEase;
-        LoopType loopType = LoopType::Restart;
-        std::uint8_t flags = 0;
-    };
-
-    struct FloatAccess {
-        std::function<float()> get;
-        std::function<void(float)> set;
-    };
-    struct ColorAccess {
-        std::function<engine::Color()> get;
-        std::function<void(const engine::Color&)> set;
+        bool relative = false;
     };
     // What a frame does not read, by slot.
     struct Cold {
-        std::function<void()> onComplete;
-        std::variant<std::monostate, FloatAccess, ColorAccess> access;
+        TweenExtras extras;
         Vector4 originStart{0.0f};  // the start and end values as captured, for Restart
         Vector4 originEnd{0.0f};
         float delay = 0.0f;
@@ -139,17 +88,27 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
     std::uint32_t Index(Tween t) const;
-    Record* Find(Tween t);
-    std::uint32_t PhaseToBegin() const { return _inPhase ? _phase : _phase + 1; }
-    bool TargetsAlive(const Record& r) const;
+    [[nodiscard]] Record* Find(Tween t);
+    TweenExtras* ExtrasOf(Tween t);
+    // The ids were taken from live objects, whose slots stay for good.
+    static bool TargetsAlive(const Record& r) {
+        return (r.targetId.index == 0 || Object::IsStillAlive(r.targetId)) &&
+               (r.ownerId.index == 0 || Object::IsStillAlive(r.ownerId));
+    }
+    // The extras a kind's functions get: the tween's own when the kind uses them, else a blank.
+    TweenExtras& ExtrasFor(std::uint32_t i);
+    void MarkBegun(std::uint32_t i);
+    void SetBackward(std::uint32_t i);
 
     // Each takes the record's index and may run game callables that make or end tweens: records move.
+    // StepAlone: a tween's step in the phase when it is not one of a run written at once.
+    void StepAlone(std::uint32_t i, double gameDelta, double unscaledDelta);
     void Advance(std::uint32_t i, double dt);
     bool Capture(std::uint32_t i);
     bool Apply(std::uint32_t i, float eased);
     void Finish(std::uint32_t i);
     void MarkDead(std::uint32_t i);
-    void Shift(Record& r, int cycles);
+    void Shift(std::uint32_t i, int cycles);
     void Compact();
     void Reset();
 
@@ -157,12 +116,13 @@ private:
     static std::uint32_t s_nextSerial;
 
     std::vector<Record> _records;
+    std::vector<Warm> _warm;   // beside _records, index for index
     std::deque<Cold> _cold;    // by slot; a deque keeps each in place while its callables run
     std::vector<Slot> _slots;  // slot 0 is never used, so a default handle names nothing
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _dead = 0;  // records marked dead and not yet removed
-    std::uint32_t _phase = 0;
     bool _inPhase = false;
+    std::uint32_t _visiting = 0;  // during the phase: the index of the record being advanced
     double _lastGameTime = 0.0;
     double _lastUnscaledTime = 0.0;
 };

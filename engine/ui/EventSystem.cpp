@@ -1,11 +1,10 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Input.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerTarget.h"
@@ -17,14 +16,7 @@ namespace {
 // A target's handler runs game code; one that throws must not stop the routing of the other touches.
 template <class Fn>
 void Deliver(PointerTarget& target, const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error("[ui] ", target.TypeName(), " on '", target.gameObject().Path(), "' threw in ", what, ": ",
-                   e.what());
-    } catch (...) {
-        Log::Error("[ui] ", target.TypeName(), " on '", target.gameObject().Path(), "' threw in ", what);
-    }
+    Guarded({"ui", what, target.Id()}, std::forward<Fn>(fn));
 }
 
 bool Live(const Ref<PointerTarget>& t) {

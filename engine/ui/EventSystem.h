@@ -48,7 +48,7 @@ private:
 
     static Graphic* TopmostIn(const std::vector<UIDrawItem>& items, Vector2 screen);
     static PointerTarget* HandlerOf(GameObject* hit);
-    Press* FindPress(int fingerId);
+    [[nodiscard]] Press* FindPress(int fingerId);
 
     std::vector<FingerHit> _hits;  // this frame's
     std::vector<Press> _presses;

@@ -6,12 +6,11 @@
 #pragma once
 
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -54,13 +53,7 @@ public:
             if (!Live(_entries[i])) continue;
             // A copy: the listener may add listeners, which can move the entries.
             Listener fn = _entries[i].fn;
-            try {
-                fn(args...);
-            } catch (const std::exception& e) {
-                Log::Error("[ui] a listener threw: ", e.what());
-            } catch (...) {
-                Log::Error("[ui] a listener threw");
-            }
+            Guarded({"ui", "a listener", _entries[i].owner}, [&] { fn(args...); });
         }
         --_raising;
         Compact();

@@ -248,7 +248,7 @@ float AutoPlayer::RandomTarget(float x) {
 }
 
 void AutoPlayer::Update() {
-    Gameplay* gameplay = Gameplay::Instance;
+    Gameplay* gameplay = Gameplay::Instance();
     PlayerModel* model = gameplay ? gameplay->PlayerModel() : nullptr;
     GameplayUI* hud = GameplayUI::Instance();
     engine::FloatingJoystick* joystick = hud ? hud->Joystick() : nullptr;

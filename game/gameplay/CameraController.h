@@ -6,16 +6,17 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
+#include "game/frame/SceneInstance.h"
 
 namespace Pelorin {
 
-class CameraController : public engine::Component {
+// CameraController::Instance(): the camera holder of the gameplay scene opened last; null once its object is
+// gone.
+class CameraController : public engine::Component, public SceneInstance<CameraController> {
 public:
     // Editor-set.
     engine::Ref<engine::VirtualCamera> followCam;
 
-    // The camera holder of the gameplay scene opened last; null once its object is gone.
-    static CameraController* Instance() { return s_instance.Get(); }
     engine::VirtualCamera* FightingCam() const { return followCam.Get(); }
 
     void SetActiveFightingCam(std::int32_t priority) {
@@ -23,10 +24,7 @@ public:
     }
 
     void VisitFields(engine::FieldVisitor& v) override { v("followCam", followCam); }
-    void Awake() override { s_instance = this; }
-
-private:
-    static inline engine::Ref<CameraController> s_instance;
+    void Awake() override { Publish(*this); }
 };
 
 }  // namespace Pelorin

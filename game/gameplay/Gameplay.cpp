@@ -4,10 +4,8 @@
 
 namespace Pelorin {
 
-Gameplay* Gameplay::Instance = nullptr;
-
 void Gameplay::Awake() {
-    Instance = this;
+    Publish(*this);
     if (SceneManager* manager = SceneManager::Instance()) {
         manager->HideLoading();
         manager->HideSplash();
@@ -15,8 +13,8 @@ void Gameplay::Awake() {
 }
 
 void Gameplay::OnDestroy() {
-    // A later root may already have replaced this one.
-    if (Instance == this) Instance = nullptr;
+    // At once, so the components that go with it in this frame no longer find it.
+    Withdraw(*this);
 }
 
 }  // namespace Pelorin

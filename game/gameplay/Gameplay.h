@@ -3,17 +3,16 @@
 // also names the scene's level and character, for tools and scenes that want them.
 #pragma once
 
+#include "game/frame/SceneInstance.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/PlayerModel.h"
 #include "game/scenes/SceneBase.h"
 
 namespace Pelorin {
 
-class Gameplay : public Scene {
+// Gameplay::Instance(): the live gameplay root, or null while no gameplay scene is up.
+class Gameplay : public Scene, public SceneInstance<Gameplay> {
 public:
-    // The live gameplay root, or null while no gameplay scene is up.
-    static Gameplay* Instance;
-
     // Editor-set.
     engine::Ref<Level> currentlevel;
     engine::Ref<Pelorin::PlayerModel> playerModel;

@@ -3,7 +3,7 @@
 namespace Pelorin {
 
 void GameplayUI::Awake() {
-    s_instance = this;
+    Publish(*this);
     HiddenUI(false);
     // Bound to this HUD, so a button that outlives it never calls into a destroyed one.
     if (restartBtn) restartBtn->OnClick().AddListener(*this, [this] { OnRestartBtnClick(); });

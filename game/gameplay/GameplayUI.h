@@ -6,18 +6,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Text.h"
+#include "game/frame/SceneInstance.h"
 
 namespace Pelorin {
 
-class GameplayUI : public engine::Component {
+// GameplayUI::Instance(): the HUD of the gameplay scene opened last; null once its object is gone.
+class GameplayUI : public engine::Component, public SceneInstance<GameplayUI> {
 public:
     // Editor-set.
     engine::Ref<engine::Text> tapToPlayText;
     engine::Ref<engine::FloatingJoystick> joystick;
     engine::Ref<engine::Button> restartBtn;
 
-    // The HUD of the gameplay scene opened last; null once its object is gone.
-    static GameplayUI* Instance() { return s_instance.Get(); }
     engine::FloatingJoystick* Joystick() const { return joystick.Get(); }
 
     // Shows the tap-to-play caption when `active`, hides it otherwise.
@@ -32,9 +32,6 @@ public:
         v("restartBtn", restartBtn);
     }
     void Awake() override;
-
-private:
-    static inline engine::Ref<GameplayUI> s_instance;
 };
 
 }  // namespace Pelorin

@@ -2,18 +2,14 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "game/frame/SceneInstance.h"
 
 namespace Pelorin {
 
-class Level : public engine::Component {
+// Level::Instance(): the level of the gameplay scene opened last; null once its object is gone.
+class Level : public engine::Component, public SceneInstance<Level> {
 public:
-    // The level of the gameplay scene opened last; null once its object is gone.
-    static Level* Instance() { return s_instance.Get(); }
-
-    void Awake() override { s_instance = this; }
-
-private:
-    static inline engine::Ref<Level> s_instance;
+    void Awake() override { Publish(*this); }
 };
 
 }  // namespace Pelorin

@@ -1,8 +1,10 @@
 #include "game/scenes/SceneManager.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 
@@ -127,6 +129,12 @@ void SceneManager::Awake() {
     AdoptOpenScenes();
 }
 
+void SceneManager::OnDestroy() {
+    if (_loadedHandler != 0) engine::World::Current().RemoveSceneLoadedHandler(_loadedHandler);
+    _loadedHandler = 0;
+    Singleton<SceneManager>::OnDestroy();
+}
+
 void SceneManager::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         if (!_visiblePopups.empty() && _visiblePopups.back())
@@ -169,16 +177,8 @@ void SceneManager::EndFailedRequest() {
 }
 
 bool SceneManager::Guard(const char* what, SceneBase& root, const std::function<void()>& call) {
-    try {
-        call();
+    if (engine::Guarded({"scenes", what, root.Id(), "the request is ended so the next one can start"}, call))
         return true;
-    } catch (const std::exception& e) {
-        Log::Error("[scenes] ", what, " of scene root '", root.gameObject().Name(), "' failed: ", e.what(),
-                   "; the request is ended so the next one can start");
-    } catch (...) {
-        Log::Error("[scenes] ", what, " of scene root '", root.gameObject().Name(),
-                   "' failed; the request is ended so the next one can start");
-    }
     EndAction();
     return false;
 }
@@ -329,83 +329,76 @@ void SceneManager::Register(const std::string& name, SceneBase& root) {
     _scenes[name] = &root;
 }
 
+template <class Root>
+void SceneManager::ShowLoaded(SceneBase& root, SceneID id, const std::any& data, std::size_t at,
+                              const char* refusal, bool replaceVisible) {
+    auto* shown = dynamic_cast<Root*>(&root);
+    if (!shown) {
+        Log::Error("[scenes] the root of '", root.gameObject().Name(), "' ", refusal);
+        ConsumeScene(root);
+        return EndFailedRequest();
+    }
+    constexpr bool popup = std::is_same_v<Root, Popup>;
+    auto& visible = [this]() -> auto& {
+        if constexpr (popup)
+            return _visiblePopups;
+        else
+            return _visibleScenes;
+    }
+    ();
+    if (replaceVisible) {
+        for (const auto& other : std::vector(visible)) {
+            if (!other) continue;
+            if (other->AliveAfterClose()) {
+                Place(*other, *_pool);
+                other->gameObject().SetActive(false);
+            } else {
+                Unregister(other->gameObject().Name());
+                engine::Destroy(other->gameObject());
+            }
+        }
+        visible.clear();
+    }
+    Place(root, popup ? *_popupNode : *_sceneNode);
+    root.SetID(id);
+    if constexpr (popup) {
+        // A popup hidden beneath a newer one is brought back on top: listed once, drawn above the rest.
+        std::erase(visible, engine::Ref<Root>(shown));
+        root.transform().SetAsLastSibling();
+    }
+    visible.insert(visible.begin() + static_cast<std::ptrdiff_t>(std::min(at, visible.size())),
+                   engine::Ref<Root>(shown));
+    if (!Guard("Init", root, [&] { root.Init(data); })) return;
+    Guard("AnimateIn", root, [&] { root.AnimateIn(); });
+}
+
 void SceneManager::OnSceneLoaded(SceneBase& root) {
     if (!_action) return;
     Action& action = *_action;
-    auto initAndAnimate = [&](const std::any& data) {
-        if (!Guard("Init", root, [&] { root.Init(data); })) return;
-        Guard("AnimateIn", root, [&] { root.AnimateIn(); });
-    };
+    constexpr std::size_t last = static_cast<std::size_t>(-1);
     switch (action.Type) {
         case ActionType::OpenScene: {
             auto& open = static_cast<SceneOpenAction&>(action);
-            auto* scene = dynamic_cast<Scene*>(&root);
-            if (!scene) {
-                Log::Error("[scenes] the root of '", root.gameObject().Name(),
-                           "' is not a Scene; open popups with OpenPopup");
-                ConsumeScene(root);
-                return EndAction();
-            }
-            if (open.OpenType == SceneOpenType::Single) {
-                for (const auto& visible : std::vector(_visibleScenes)) {
-                    if (!visible) continue;
-                    if (visible->AliveAfterClose()) {
-                        Place(*visible, *_pool);
-                        visible->gameObject().SetActive(false);
-                    } else {
-                        Unregister(visible->gameObject().Name());
-                        engine::Destroy(visible->gameObject());
-                    }
-                }
-                _visibleScenes.clear();
-            }
-            Place(root, *_sceneNode);
-            root.SetID(open.SceneId);
-            _visibleScenes.emplace_back(scene);
-            initAndAnimate(open.Data);
-            return;
+            return ShowLoaded<Scene>(root, open.SceneId, open.Data, last,
+                                     "is not a Scene; open popups with OpenPopup",
+                                     open.OpenType == SceneOpenType::Single);
+        }
+        case ActionType::ReloadScene: {
+            auto& reload = static_cast<SceneReloadAction&>(action);
+            return ShowLoaded<Scene>(root, reload.SceneId, reload.Data,
+                                     static_cast<std::size_t>(std::max(reload.Index, 0)),
+                                     "is not a Scene and cannot be reloaded");
+        }
+        case ActionType::OpenPopup: {
+            auto& open = static_cast<PopupOpenAction&>(action);
+            return ShowLoaded<Popup>(root, open.SceneId, open.Data, last,
+                                     "is not a Popup; open scenes with OpenScene");
         }
         case ActionType::PreloadScene:
             Place(root, *_pool);
             root.gameObject().SetActive(false);
             root.SetID(static_cast<SceneAction&>(action).SceneId);
             return EndAction();
-        case ActionType::ReloadScene: {
-            auto& reload = static_cast<SceneReloadAction&>(action);
-            auto* scene = dynamic_cast<Scene*>(&root);
-            if (!scene) {
-                Log::Error("[scenes] the root of '", root.gameObject().Name(),
-                           "' is not a Scene and cannot be reloaded");
-                ConsumeScene(root);
-                return EndAction();
-            }
-            Place(root, *_sceneNode);
-            root.SetID(reload.SceneId);
-            const auto at = std::min<std::size_t>(static_cast<std::size_t>(std::max(reload.Index, 0)),
-                                                  _visibleScenes.size());
-            _visibleScenes.insert(_visibleScenes.begin() + static_cast<std::ptrdiff_t>(at),
-                                  engine::Ref<Scene>(scene));
-            initAndAnimate(reload.Data);
-            return;
-        }
-        case ActionType::OpenPopup: {
-            auto& open = static_cast<PopupOpenAction&>(action);
-            auto* popup = dynamic_cast<Popup*>(&root);
-            if (!popup) {
-                Log::Error("[scenes] the root of '", root.gameObject().Name(),
-                           "' is not a Popup; open scenes with OpenScene");
-                ConsumeScene(root);
-                return EndFailedRequest();
-            }
-            Place(root, *_popupNode);
-            root.SetID(open.SceneId);
-            // A popup hidden beneath a newer one is brought back on top: listed once, drawn above the rest.
-            std::erase(_visiblePopups, engine::Ref<Popup>(popup));
-            root.transform().SetAsLastSibling();
-            _visiblePopups.emplace_back(popup);
-            initAndAnimate(open.Data);
-            return;
-        }
         default:
             return;  // no request in progress expects a loaded root
     }

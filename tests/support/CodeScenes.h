@@ -17,15 +17,13 @@ public:
     std::map<std::string, Builder, std::less<>> builders;
     std::map<std::string, int, std::less<>> builds;  // how often each scene was built
 
-    bool Build(std::string_view name, engine::Scene& into, std::string& error) override {
+    engine::Status Build(std::string_view name, engine::Scene& into) override {
         auto it = builders.find(name);
-        if (it == builders.end()) {
-            error = "no scene named '" + std::string(name) + "'";
-            return false;
-        }
+        if (it == builders.end())
+            return engine::Status::Failure("no scene named '" + std::string(name) + "'");
         ++builds[std::string(name)];
         it->second(into);
-        return true;
+        return engine::Status::Success();
     }
 };
 

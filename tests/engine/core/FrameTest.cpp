@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "support/CodeScenes.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -17,7 +18,17 @@ namespace {
 class PhaseRecorder : public Subsystem {
 public:
     Journal* journal = nullptr;
+    // What the input phase saw: this frame's keys and this frame's time are already current there.
+    bool sawKey = false;
+    float sawDelta = 0.0f;
+    void OnInput() override {
+        journal->Add("sys:Input");
+        sawKey = Input::GetKeyDown(KeyCode::Escape);
+        sawDelta = Time::DeltaTime();
+    }
     void OnFixedStep(float) override { journal->Add("sys:FixedStep"); }
+    void OnAfterFixedSteps() override { journal->Add("sys:AfterFixedSteps"); }
+    void OnUpdate() override { journal->Add("sys:Update"); }
     void OnSequences() override { journal->Add("sys:Sequences"); }
     void OnTweens() override { journal->Add("sys:Tweens"); }
     void OnRender() override { journal->Add("sys:Render"); }
@@ -57,16 +68,48 @@ TEST_F(Frame, PhasesRunInTheDocumentedOrder) {
     auto& rec = world->GetSubsystem<PhaseRecorder>();
     rec.journal = &journal;
     GameObject& go = GameObject::Create("p");
-    Probe::nextTag = "p";
-    go.AddComponent<Probe>();
+    AddProbe(go, "p");
     auto& killer = go.AddComponent<DestroyInUpdate>();
     killer.journal = &journal;
-    Frames(1, 0.02);                                                              // exactly one fixed step
-    journal.entries.erase(journal.entries.begin(), journal.entries.begin() + 2);  // Awake, OnEnable
+    // A scene that is due this frame, one that unloads at its end, and this frame's key.
+    testing_support::CodeScenes& scenes = testing_support::InstallCodeScenes(*world);
+    scenes.builders["Level"] = [this](Scene& s) { AddProbe(GameObject::Create("q", &s), "q"); };
+    world->AddSceneLoadedHandler([this](Scene& s, LoadSceneMode) { journal.Add("notice:" + s.Name()); });
+    world->LoadSceneAsync("Level");
+    Scene& old = world->CreateScene("Old");
+    AddProbe(GameObject::Create("u", &old), "u");
+    world->UnloadSceneAsync(old);
+    world->Feed().KeyDown(KeyCode::Escape);
+    journal.Clear();  // the creation hooks of p and u
+
+    Frames(1, 0.02);  // exactly one fixed step
+    // Creation order: p, then u (made before the frame), then q (made by the load).
+    // clang-format off
     const std::vector<std::string> expected = {
-        "sys:FixedStep", "p:Start",    "p:Update",    "killer:Update", "sys:Sequences",    "sys:Tweens",
-        "p:LateUpdate",  "sys:Render", "p:OnDisable", "p:OnDestroy",   "killer:OnDestroy", "sys:EndOfFrame"};
+        "sys:Input",                                       // 1-2: input, time, then the UI's routing
+        "sys:FixedStep", "sys:AfterFixedSteps",            // 3: nothing has started, so no FixedUpdate
+        "q:Awake", "q:OnEnable", "notice:Level",           // 4: the due load, activated, then its notice
+        "p:Start", "u:Start", "q:Start",                   // 5
+        "sys:Update", "p:Update", "killer:Update",         // 6: followers, then Update in creation order
+        "u:Update", "q:Update",
+        "sys:Sequences", "sys:Tweens",                     // 7, 8
+        "p:LateUpdate", "u:LateUpdate", "q:LateUpdate",    // 9
+        "sys:Render",                                      // 10
+        "p:OnDisable", "p:OnDestroy", "killer:OnDestroy",  // 11: deferred destruction,
+        "u:OnDisable", "u:OnDestroy",                      //     then the scene unloads,
+        "sys:EndOfFrame"};                                 //     then the subsystems' end of frame
+    // clang-format on
     EXPECT_EQ(journal.entries, expected);
+    EXPECT_TRUE(rec.sawKey) << "the input phase sees this frame's keys";
+    EXPECT_FLOAT_EQ(rec.sawDelta, 0.02f) << "and this frame's time";
+
+    // Once started, a component's FixedUpdate comes before the subsystems' fixed step.
+    journal.Clear();
+    Frames(1, 0.02);
+    const std::vector<std::string> next = {
+        "sys:Input",     "q:FixedUpdate", "sys:FixedStep", "sys:AfterFixedSteps", "sys:Update",    "q:Update",
+        "sys:Sequences", "sys:Tweens",    "q:LateUpdate",  "sys:Render",          "sys:EndOfFrame"};
+    EXPECT_EQ(journal.entries, next);
 }
 
 TEST_F(Frame, TimeIsScaledSmoothedAndCounted) {
@@ -114,7 +157,7 @@ TEST_F(Frame, AThrowingComponentIsLoggedAndTheFrameGoesOn) {
     Frames(3);
     EXPECT_EQ(t.updates, 3);
     EXPECT_EQ(c.updates, 3);
-    EXPECT_EQ(log.Count(LogLevel::Error, "'bad' threw: boom"), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error, "[engine] Update on 'bad' (" + t.TypeName() + ") threw: boom"), 3);
 }
 
 TEST_F(Frame, KeysHaveDownHeldAndUpFrames) {

@@ -220,7 +220,8 @@ TEST_F(TriggerTest, ACallbackThatThrowsIsLoggedAndTheOthersStillHear) {
     LogCapture capture;
     Steps(1);
     EXPECT_EQ(g_heard, (std::vector<std::string>{"Gate<-Runner", "Runner<-Gate"}));
-    EXPECT_EQ(capture.Count(LogLevel::Error, "threw in OnTriggerEnter: boom"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "[physics] OnTriggerEnter on 'Gate' ("), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, ") threw: boom"), 1);
 }
 
 TEST_F(TriggerTest, TheCollidersOfOneBodyNeverTouchEachOther) {

@@ -29,8 +29,8 @@ TEST_F(GameLoopTest, AHeadlessRunStepsTheClockAtTheTargetRateAndTakesItsPictures
     std::vector<std::string> pictures;
     {
         GameLoop loop(*world);
-        std::string error;
-        ASSERT_TRUE(loop.Open(run, error)) << error;
+        const Status opened = loop.Open(run);
+        ASSERT_TRUE(opened) << opened.Error();
         EXPECT_TRUE(loop.Headless());
         frames = loop.Run();
         pictures = loop.Screenshots();
@@ -52,8 +52,8 @@ TEST_F(GameLoopTest, StopsAfterItsFramesOrWhenTheGameQuits) {
     run.window.height = 32;
     run.frames = 7;
     GameLoop loop(*world);
-    std::string error;
-    ASSERT_TRUE(loop.Open(run, error)) << error;
+    const Status opened = loop.Open(run);
+    ASSERT_TRUE(opened) << opened.Error();
     EXPECT_EQ(loop.Run(), 7);
     world->Quit();
     EXPECT_EQ(loop.Run(), 0) << "a quit game runs no more frames";
@@ -66,9 +66,9 @@ TEST_F(GameLoopTest, AScreenshotFolderThatCannotBeMadeIsAnError) {
     run.window.headless = true;
     run.screenshotsDir = (file / "shots").string();
     GameLoop loop(*world);
-    std::string error;
-    EXPECT_FALSE(loop.Open(run, error));
-    EXPECT_NE(error.find("screenshot folder"), std::string::npos) << error;
+    const Status opened = loop.Open(run);
+    EXPECT_FALSE(opened);
+    EXPECT_NE(opened.Error().find("screenshot folder"), std::string::npos) << opened.Error();
 }
 
 }  // namespace

@@ -110,14 +110,15 @@ TEST_F(GlRendererTest, TheDefaultSampleCountFitsTheDeviceAndAnAskedOneIsKept) {
                           current->Description().find("softpipe") != std::string::npos;
     EXPECT_EQ(current->Samples(), software ? GlRenderer::SoftwareSamples : GlRenderer::HardwareSamples)
         << current->Description();
-    std::string error;
     for (int asked : {1, 4}) {
-        auto renderer = GlRenderer::Create(error, asked);
-        ASSERT_NE(renderer, nullptr) << error;
-        EXPECT_EQ(renderer->Samples(), asked);
-        EXPECT_NE(renderer->Description().find(std::to_string(asked) + (asked == 1 ? " sample " : " samples ")),
-                  std::string::npos)
-            << renderer->Description();
+        auto made = GlRenderer::Create(asked);
+        ASSERT_TRUE(made) << made.Error();
+        const GlRenderer& renderer = *made.Value();
+        EXPECT_EQ(renderer.Samples(), asked);
+        EXPECT_NE(
+            renderer.Description().find(std::to_string(asked) + (asked == 1 ? " sample " : " samples ")),
+            std::string::npos)
+            << renderer.Description();
     }
 }
 
@@ -203,10 +204,9 @@ TEST_F(GlSpriteTest, ASpriteDrawsItsTexelsTintedByTheImagesColour) {
     pattern.width = pattern.height = 2;
     pattern.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
     std::filesystem::create_directories(dataDir / "assets" / "sprites");
-    std::string error;
-    ASSERT_TRUE(
-        ScreenCapture::WritePng(pattern, (dataDir / "assets" / "sprites" / "quads.png").string(), error))
-        << error;
+    const Status written =
+        ScreenCapture::WritePng(pattern, (dataDir / "assets" / "sprites" / "quads.png").string());
+    ASSERT_TRUE(written) << written.Error();
 
     MakeCamera({0, 0, 0}, {0, 0, 0}, Color::Black());
     Canvas& canvas = GameObject::Create("canvas").AddComponent<Canvas>();

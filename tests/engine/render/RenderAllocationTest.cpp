@@ -62,12 +62,12 @@ protected:
         ws.headless = true;
         ws.width = Width;
         ws.height = Height;
-        std::string error;
-        _window = Window::Open(ws, error);
-        if (!_window) GTEST_SKIP() << "no offscreen OpenGL 3.3 context can be made here: " << error;
-        auto renderer = CreateOpenGlRenderer(error);
-        if (!renderer) GTEST_SKIP() << "the OpenGL context cannot draw: " << error;
-        RenderSystem::Current().SetRenderer(std::move(renderer));
+        auto opened = Window::Open(ws);
+        if (!opened) GTEST_SKIP() << "no offscreen OpenGL 3.3 context can be made here: " << opened.Error();
+        _window = std::move(opened.Value());
+        auto renderer = CreateOpenGlRenderer();
+        if (!renderer) GTEST_SKIP() << "the OpenGL context cannot draw: " << renderer.Error();
+        RenderSystem::Current().SetRenderer(std::move(renderer.Value()));
     }
     void TearDown() override {
         if (world)

@@ -73,12 +73,12 @@ protected:
         ws.headless = true;
         ws.width = Width;
         ws.height = Height;
-        std::string error;
-        window = engine::Window::Open(ws, error);
-        if (!window) GTEST_SKIP() << "no offscreen OpenGL 3.3 context can be made here: " << error;
-        auto renderer = engine::CreateOpenGlRenderer(error);
-        if (!renderer) GTEST_SKIP() << "the OpenGL context cannot draw: " << error;
-        engine::RenderSystem::Current().SetRenderer(std::move(renderer));
+        auto opened = engine::Window::Open(ws);
+        if (!opened) GTEST_SKIP() << "no offscreen OpenGL 3.3 context can be made here: " << opened.Error();
+        window = std::move(opened.Value());
+        auto renderer = engine::CreateOpenGlRenderer();
+        if (!renderer) GTEST_SKIP() << "the OpenGL context cannot draw: " << renderer.Error();
+        engine::RenderSystem::Current().SetRenderer(std::move(renderer.Value()));
     }
     void TearDown() override {
         // The renderer's resources go while their context is still there.
@@ -90,10 +90,9 @@ protected:
     // Runs a frame and returns what it drew.
     engine::PixelImage Draw() {
         Frames(1);
-        engine::PixelImage image;
-        std::string error;
-        EXPECT_TRUE(engine::RenderSystem::Current().GetRenderer().ReadPixels(image, error)) << error;
-        return image;
+        auto image = engine::RenderSystem::Current().GetRenderer().ReadPixels();
+        EXPECT_TRUE(image) << image.Error();
+        return image ? image.Value() : engine::PixelImage{};
     }
 
     std::unique_ptr<engine::Window> window;

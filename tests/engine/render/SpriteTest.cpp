@@ -26,8 +26,8 @@ PixelImage Pattern() {
 }
 
 std::string PngBytes(const PixelImage& image, const std::filesystem::path& path) {
-    std::string error;
-    EXPECT_TRUE(ScreenCapture::WritePng(image, path.string(), error)) << error;
+    const Status written = ScreenCapture::WritePng(image, path.string());
+    EXPECT_TRUE(written) << written.Error();
     return ReadFile(path).ValueOr({});
 }
 

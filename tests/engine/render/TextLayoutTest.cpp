@@ -14,10 +14,9 @@ namespace {
 class TextLayoutTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string error;
-        auto font = Font::Load(std::string(JOBRUNNER_TEST_ASSETS_DIR) + "/fonts/DejaVuSans.ttf", error);
-        ASSERT_TRUE(font) << error;
-        atlas = new FontAtlas(std::move(font));
+        auto font = Font::Load(std::string(JOBRUNNER_TEST_ASSETS_DIR) + "/fonts/DejaVuSans.ttf");
+        ASSERT_TRUE(font) << font.Error();
+        atlas = new FontAtlas(std::move(font.Value()));
     }
     static void TearDownTestSuite() {
         delete atlas;
@@ -142,13 +141,19 @@ TEST(Utf8, DecodesCharactersAndReplacesWhatIsMalformed) {
 }
 
 TEST(FontFile, BadBytesGiveAClearError) {
-    std::string error;
-    EXPECT_EQ(Font::FromBytes({}, error), nullptr);
-    EXPECT_NE(error.find("too short"), std::string::npos);
-    EXPECT_EQ(Font::FromBytes(std::vector<unsigned char>(64, 0x41), error), nullptr);
-    EXPECT_NE(error.find("not a TrueType font"), std::string::npos);
-    EXPECT_EQ(Font::Load("/nonexistent/font.ttf", error), nullptr);
-    EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+    const struct {
+        Result<std::unique_ptr<Font>> font;
+        const char* says;
+    } cases[] = {
+        {Font::FromBytes({}), "too short"},
+        {Font::FromBytes(std::vector<unsigned char>(64, 0x41)), "not a TrueType font"},
+        {Font::Load("/nonexistent/font.ttf"), "/nonexistent/font.ttf"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.font);
+        EXPECT_NE(c.font.Error().find(c.says), std::string::npos) << c.font.Error();
+    }
+    EXPECT_TRUE(cases[2].font.NotFound()) << "a missing file says so";
 }
 
 }  // namespace

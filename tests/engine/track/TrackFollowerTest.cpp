@@ -190,8 +190,8 @@ TEST_F(TrackFollowerTest, MissingTrackOrBadValuesAreReportedAndNothingMoves) {
 class TextScenes final : public SceneSource {
 public:
     std::string text;
-    bool Build(std::string_view name, Scene& into, std::string& error) override {
-        return SceneFile::BuildFromText(text, name, into, error);
+    Status Build(std::string_view name, Scene& into) override {
+        return SceneFile::BuildFromText(text, name, into);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
@@ -13,22 +14,37 @@
 using namespace engine;
 using ui_test::UiTest;
 
-TEST_F(UiTest, ComponentsAreRegisteredUnderTheirSceneNames) {
+// A scene file that names every interface component builds them, each of its own type, with its fields read.
+TEST_F(UiTest, ASceneFileMadeOfTheirNamesBuildsEveryComponent) {
     RegisterUiComponents();
-    const std::pair<const char*, const std::type_info*> names[] = {
-        {"UI.Canvas", &typeid(Canvas)}, {"UI.UIRect", &typeid(UIRect)},
-        {"UI.Image", &typeid(Image)},   {"UI.Text", &typeid(Text)},
-        {"UI.Button", &typeid(Button)}, {"UI.FloatingJoystick", &typeid(FloatingJoystick)},
+    const char* text = R"({"objects": [{"name": "Canvas", "components": [
+        {"type": "UI.Canvas", "fields": {"sortOrder": 4}},
+        {"type": "UI.UIRect"},
+        {"type": "UI.Image", "fields": {"sprite": "Joystick/Area"}},
+        {"type": "UI.Text", "fields": {"text": "Tap to play"}},
+        {"type": "UI.Button"},
+        {"type": "UI.FloatingJoystick", "fields": {"handleRange": 75}}]}]})";
+    Scene& scene = world->CreateScene("ui");
+    const Status built = SceneFile::BuildFromText(text, "ui", scene);
+    ASSERT_TRUE(built) << built.Error();
+    ASSERT_EQ(scene.RootCount(), 1u);
+    GameObject& go = *scene.RootObjects()[0];
+    const std::pair<const char*, Component*> made[] = {
+        {"UI.Canvas", go.GetComponent<Canvas>()},
+        {"UI.UIRect", go.GetComponent<UIRect>()},
+        {"UI.Image", go.GetComponent<Image>()},
+        {"UI.Text", go.GetComponent<Text>()},
+        {"UI.Button", go.GetComponent<Button>()},
+        {"UI.FloatingJoystick", go.GetComponent<FloatingJoystick>()},
     };
-    GameObject& go = GameObject::Create("host");
-    for (const auto& [name, type] : names) {
-        const ComponentType* t = ComponentRegistry::Find(name);
-        ASSERT_NE(t, nullptr) << name;
-        EXPECT_EQ(*t->cppType, *type) << name;
-        Component* c = go.AddComponent(*t);
-        ASSERT_NE(c, nullptr) << name;
-        EXPECT_EQ(c->TypeName(), name);
+    for (const auto& [name, component] : made) {
+        ASSERT_NE(component, nullptr) << name;
+        EXPECT_EQ(component->TypeName(), name);
     }
+    EXPECT_EQ(go.GetComponent<Canvas>()->sortOrder, 4);
+    EXPECT_EQ(go.GetComponent<Image>()->sprite, "Joystick/Area");
+    EXPECT_EQ(go.GetComponent<Text>()->text, "Tap to play");
+    EXPECT_EQ(go.GetComponent<FloatingJoystick>()->handleRange, 75.0f);
 }
 
 TEST_F(UiTest, EditorSetFieldsSurviveCloningAndReferencesFollowTheClone) {

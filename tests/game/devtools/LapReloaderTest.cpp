@@ -44,16 +44,17 @@ protected:
         if (bot) AutoPlayer::Launch(AutoplayPolicy::Parse("best").Value());
         reloader = engine::FindObjectOfType<LapReloader>(true);
         ASSERT_NE(reloader, nullptr);
-        for (int i = 0; i < 120 && !Gameplay::Instance; ++i)
+        for (int i = 0; i < 120 && !Gameplay::Instance(); ++i)
             Frames(1);
-        ASSERT_NE(Gameplay::Instance, nullptr);
+        ASSERT_NE(Gameplay::Instance(), nullptr);
     }
     // The lap events of the trace so far, as "start 1 <objects>", "end 1 <objects>"...
     std::vector<std::string> Laps() {
         text += engine::Trace::TakeText();
         static const std::regex lap(R"re("event":"lap","lap":(\d+),"action":"(\w+)","objects":(\d+))re");
         std::vector<std::string> laps;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), lap); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), lap); it != std::sregex_iterator();
+             ++it)
             laps.push_back((*it)[2].str() + " " + (*it)[1].str() + " " + (*it)[3].str());
         return laps;
     }
@@ -71,12 +72,12 @@ TEST_F(LapReloaderTest, EachEndReopensTheLevelAndEveryLapStartsWithTheSameObject
     Frames(2);
     ASSERT_EQ(reloader->Lap(), 1);
     const std::size_t objects = reloader->ObjectsAtStart();
-    const Gameplay* first = Gameplay::Instance;
+    const Gameplay* first = Gameplay::Instance();
     // A lap of the whole shipped level takes about a minute and a half.
     for (int i = 0; i < 60 * 400 && reloader->Lap() < 3; ++i)
         Frames(1);
     ASSERT_EQ(reloader->Lap(), 3);
-    EXPECT_NE(Gameplay::Instance, first);
+    EXPECT_NE(Gameplay::Instance(), first);
     EXPECT_EQ(reloader->ObjectsAtStart(), objects);
 
     const std::vector<std::string> laps = Laps();
@@ -91,17 +92,20 @@ TEST_F(LapReloaderTest, EachEndReopensTheLevelAndEveryLapStartsWithTheSameObject
     // The log gives each boundary's memory as well.
     const std::vector<std::string> info = log.Lines(engine::LogLevel::Info);
     const auto memory = std::count_if(info.begin(), info.end(), [](const std::string& line) {
-        return std::regex_search(line, std::regex(R"(\[soak\] lap \d (start|end) at [0-9.]+ s: \d+ objects alive, resident memory [1-9]\d* kB)"));
+        return std::regex_search(
+            line,
+            std::regex(
+                R"(\[soak\] lap \d (start|end) at [0-9.]+ s: \d+ objects alive, resident memory [1-9]\d* kB)"));
     });
     EXPECT_EQ(memory, 5);
 }
 
 TEST_F(LapReloaderTest, WithoutTheSettingTheLevelStaysAsItIs) {
     Boot();
-    const Gameplay* first = Gameplay::Instance;
+    const Gameplay* first = Gameplay::Instance();
     Frames(60 * 20);
     EXPECT_FALSE(reloader->Enabled());
     EXPECT_EQ(reloader->Lap(), 0);
-    EXPECT_EQ(Gameplay::Instance, first);
+    EXPECT_EQ(Gameplay::Instance(), first);
     EXPECT_EQ(Laps(), std::vector<std::string>{});
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "game/frame/EventManager.h"
 #include "game/frame/Singleton.h"
 #include "support/GameWorld.h"
@@ -12,6 +14,11 @@ public:
     void Awake() override { ++awakes; }
 };
 class BetaService : public Singleton<BetaService> {};
+// A service whose OnDestroy forgets the base version: it never shuts its type down.
+class ForgetfulService : public Singleton<ForgetfulService> {
+public:
+    void OnDestroy() override {}
+};
 }  // namespace Pelorin
 
 using namespace Pelorin;
@@ -78,4 +85,34 @@ TEST_F(SingletonTest, QuittingShutsEveryServiceDown) {
     EXPECT_EQ(AlphaService::Instance(), nullptr);
     EXPECT_EQ(BetaService::Instance(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Warning, "already destroyed"), 2);
+}
+
+// The continuations of outside services run on worker threads; a lookup there reads no state of the World.
+TEST_F(SingletonTest, AWorkerThreadReadsAMadeServiceAndGetsNoneBeforeItIsMade) {
+    LogCapture log;
+    AlphaService* seen = reinterpret_cast<AlphaService*>(1);
+    std::thread([&] { seen = AlphaService::Instance(); }).join();
+    EXPECT_EQ(seen, nullptr) << "only the main thread finds or makes a service";
+    EXPECT_EQ(log.Count(LogLevel::Error, "asked for on a worker thread"), 1);
+    EXPECT_EQ(engine::FindObjectOfType<AlphaService>(), nullptr) << "nothing was made off the main thread";
+
+    AlphaService* made = AlphaService::Instance();
+    ASSERT_NE(made, nullptr);
+    std::thread([&] {
+        for (int i = 0; i < 1000; ++i)
+            seen = AlphaService::Instance();
+    }).join();
+    EXPECT_EQ(seen, made);
+}
+
+TEST_F(SingletonTest, AServiceGoneWithoutShuttingDownIsNotHandedOutAgain) {
+    ForgetfulService* first = ForgetfulService::Instance();
+    ASSERT_NE(first, nullptr);
+    const engine::ObjectId firstId = first->Id();
+    engine::Destroy(first->gameObject());
+    Frames(1);
+    ForgetfulService* next = ForgetfulService::Instance();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->Id(), firstId) << "a new one is made instead of handing out the destroyed one";
+    EXPECT_TRUE(engine::Object::IsAlive(next->Id()));
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/io/SceneFile.h"
 #include "game/frame/FrameHelpers.h"
 #include "support/TestWorld.h"
 
@@ -66,11 +67,17 @@ TEST_F(Strings, ContainsComparesExactly) {
     EXPECT_FALSE(Make({}).Contains(""));
 }
 
-TEST_F(Strings, RegisteredForSceneFilesAndClonedWithItsStrings) {
+TEST_F(Strings, ComesFromASceneFileByItsNameAndIsClonedWithItsStrings) {
     Pelorin::RegisterFrameHelperComponents();
-    const ComponentType* type = ComponentRegistry::Find("Pelorin.StringList");
-    ASSERT_NE(type, nullptr);
-    EXPECT_EQ(*type->cppType, typeid(StringList));
+    Scene& scene = world->CreateScene("lists");
+    const Status built = SceneFile::BuildFromText(
+        R"({"objects": [{"name": "Skins", "components": [
+            {"type": "Pelorin.StringList", "fields": {"strings": ["Doctor", "Chef"]}}]}]})",
+        "lists", scene);
+    ASSERT_TRUE(built) << built.Error();
+    const StringList* read = scene.RootObjects()[0]->GetComponent<StringList>();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->strings, (std::vector<std::string>{"Doctor", "Chef"}));
 
     StringList& list = Make({"a", "b"});
     EXPECT_EQ(Instantiate(list).strings, (std::vector<std::string>{"a", "b"}));

@@ -37,7 +37,7 @@ TEST_F(BootScene, LoadsGameplayThroughTheManagerWithoutErrors) {
     Frames(120);
     SceneBase* root = sm->GetLoadedScene(SceneID::Gameplay);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root, Gameplay::Instance);
+    EXPECT_EQ(root, Gameplay::Instance());
     EXPECT_EQ(root->transform().Parent(), sm->SceneNode());
     EXPECT_EQ(world->FindScene("Gameplay"), nullptr) << "the emptied engine scene is unloaded";
     EXPECT_LE(sm->QueuedRequests(), 2u) << "the repeated requests do not pile up";
@@ -52,8 +52,8 @@ TEST_F(BootScene, EveryShippedSceneFileBuilds) {
         if (!name.ends_with(".scene.json")) continue;
         name.resize(name.size() - std::string_view(".scene.json").size());
         engine::Scene& into = world->CreateScene("probe-" + name);
-        std::string error;
-        EXPECT_TRUE(engine::SceneFile(JOBRUNNER_TEST_ASSETS_DIR).Build(name, into, error)) << error;
+        const engine::Status built = engine::SceneFile(JOBRUNNER_TEST_ASSETS_DIR).Build(name, into);
+        EXPECT_TRUE(built) << built.Error();
         ++files;
     }
     EXPECT_GE(files, 5);

@@ -110,7 +110,7 @@ TEST_F(LevelFrameTest, TheGameplayRootNamesItsLevelAndCharacter) {
     root.currentlevel = &level;
     root.playerModel = c.playerModel;
     rootObject.SetActive(true);
-    EXPECT_EQ(Gameplay::Instance, &root);
+    EXPECT_EQ(Gameplay::Instance(), &root);
     EXPECT_EQ(root.CurrentLevel(), &level);
     EXPECT_EQ(root.PlayerModel(), c.playerModel);
     EXPECT_EQ(Level::Instance(), &level);

@@ -39,10 +39,10 @@ protected:
         engine::Screen::SetResolution(540, 960);
         engine::Trace::OpenInMemory();
         ASSERT_NE(world->LoadScene("GameManager"), nullptr);
-        for (int i = 0; i < 120 && !Gameplay::Instance; ++i)
+        for (int i = 0; i < 120 && !Gameplay::Instance(); ++i)
             Frames(1);
-        ASSERT_NE(Gameplay::Instance, nullptr);
-        model = Gameplay::Instance->PlayerModel();
+        ASSERT_NE(Gameplay::Instance(), nullptr);
+        model = Gameplay::Instance()->PlayerModel();
         ASSERT_NE(model, nullptr);
     }
     void TearDown() override {
@@ -71,7 +71,7 @@ protected:
 }  // namespace
 
 TEST_F(ShippedLevel, HoldsTheWholeFrameAndACharacterWithEveryOutfitToolAndTrigger) {
-    EXPECT_EQ(Gameplay::Instance->CurrentLevel(), Level::Instance());
+    EXPECT_EQ(Gameplay::Instance()->CurrentLevel(), Level::Instance());
     ASSERT_NE(GameplayUI::Instance(), nullptr);
     ASSERT_NE(CameraController::Instance(), nullptr);
     EXPECT_NE(CameraController::Instance()->FightingCam(), nullptr);

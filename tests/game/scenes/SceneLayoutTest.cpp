@@ -83,8 +83,8 @@ protected:
              {std::pair{"GameManager", BootScene}, std::pair{"SamplePopupFlying", FlyingPopupScene},
               std::pair{"SamplePopupPopping", PoppingPopupScene}}) {
             scenes->builders[name] = [name = std::string(name), text = text](engine::Scene& s) {
-                std::string error;
-                ASSERT_TRUE(engine::SceneFile::BuildFromText(text, name, s, error)) << error;
+                const engine::Status built = engine::SceneFile::BuildFromText(text, name, s);
+                ASSERT_TRUE(built) << built.Error();
             };
         }
         ASSERT_NE(world->LoadScene("GameManager"), nullptr);

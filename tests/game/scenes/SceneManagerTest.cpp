@@ -138,6 +138,22 @@ TEST_F(Manager, CreationMakesThreeNodesAndAdoptsNothingWhenOnlyTheBootSceneIsOpe
     EXPECT_EQ(sm->GetLoadedScene(SceneID::GameManager), nullptr);
 }
 
+// The manager lives as long as the boot scene, which is the whole run; when it does go, it takes its notice
+// handler with it, and scenes loaded later are left to the engine.
+TEST_F(Manager, GoingAwayTakesItsSceneLoadedHandlerBack) {
+    const std::size_t withManager = world->SceneLoadedHandlerCount();
+    ASSERT_GE(withManager, 1u);
+    engine::Destroy(sm->gameObject());
+    Frames(1);
+    EXPECT_EQ(world->SceneLoadedHandlerCount(), withManager - 1);
+    const auto load = world->LoadSceneAsync("Sample");
+    Frames(2);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_FALSE(load->failed);
+    ASSERT_NE(world->FindScene("Sample"), nullptr) << "no manager took its root, so the scene stays loaded";
+    EXPECT_EQ(world->FindScene("Sample")->RootCount(), 2u);
+}
+
 TEST_F(Manager, OpeningLoadsRegistersPlacesAndUnloadsTheEmptiedScene) {
     sm->OpenScene(SceneID::Gameplay, std::string("hello"));
     Frames(1);  // request starts, load asked
@@ -440,7 +456,11 @@ TEST_F(Manager, BadRequestsAndFailingRootsAreLoggedAndTheQueueGoesOn) {
     sm->OpenScene(SceneID::Gameplay);
     sm->OpenPopup(SceneID::SamplePopupFlying);
     Settle();
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Init of scene root 'Gameplay' failed: init failed"), 1);
+    // The module, the root's path under the manager, its type, the hook and what follows.
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "[scenes] Init on 'SceneManager/scenes/Gameplay' ("), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        ") threw: init failed; the request is ended so the next one can start"),
+              1);
     EXPECT_EQ(Popups(), (std::vector<std::string>{"SamplePopupFlying"})) << "the next request still ran";
 }
 
