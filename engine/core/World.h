@@ -175,6 +175,7 @@ private:
     void ProcessLoads();
     Result<Scene*> BuildScene(std::string_view name);
     void ActivateScene(Scene& scene, LoadSceneMode mode);
+    void AnnounceLoaded(Scene& scene, LoadSceneMode mode);
     void RunStarts();
     void RunUpdates(std::vector<Component*>& list, std::uint16_t runMask, void (Component::*hook)(),
                     const char* hookName);

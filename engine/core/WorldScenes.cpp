@@ -102,12 +102,7 @@ Scene* World::LoadScene(std::string_view name) {
     }
     Scene* scene = built.Value();
     ActivateScene(*scene, LoadSceneMode::Additive);
-    const auto handlers = _sceneLoadedHandlers;
-    for (auto& [token, handler] : handlers) {
-        if (!Object::IsAlive(scene->Id())) break;
-        engine::Guarded({"scene", "a scene-loaded handler", scene->Id()},
-                        [&] { handler(*scene, LoadSceneMode::Additive); });
-    }
+    AnnounceLoaded(*scene, LoadSceneMode::Additive);
     return scene;
 }
 
@@ -140,12 +135,16 @@ void World::ProcessLoads() {
         Scene* scene = built.Value();
         ActivateScene(*scene, load.mode);
         load.op->isDone = true;
-        const auto handlers = _sceneLoadedHandlers;
-        for (auto& [token, handler] : handlers) {
-            if (!Object::IsAlive(scene->Id())) break;
-            engine::Guarded({"scene", "a scene-loaded handler", scene->Id()},
-                            [&] { handler(*scene, load.mode); });
-        }
+        AnnounceLoaded(*scene, load.mode);
+    }
+}
+
+void World::AnnounceLoaded(Scene& scene, LoadSceneMode mode) {
+    // A copy: a handler may add or remove handlers; a handler that unloads the scene ends the round.
+    const auto handlers = _sceneLoadedHandlers;
+    for (const auto& entry : handlers) {
+        if (!Object::IsAlive(scene.Id())) break;
+        engine::Guarded({"scene", "a scene-loaded handler", scene.Id()}, [&] { entry.second(scene, mode); });
     }
 }
 
