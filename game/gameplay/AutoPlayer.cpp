@@ -224,7 +224,7 @@ void AutoPlayer::Replan(const PlayerModel& model) {
             ++_stationsLater[std::string(t.station->Kind())];
     _plan = AutoPlanner::Make(road, runner, [this](const TaskJob& s, Outcome o) { return Score(s, o); });
     const bool followed = _policy.kind != AutoplayPolicy::Kind::Random || BoxerAhead();
-    if (followed && (_plan.station != _tracedStation || _plan.outcome != _tracedOutcome)) {
+    if (followed && _plan.station && (_plan.station != _tracedStation || _plan.outcome != _tracedOutcome)) {
         _tracedStation = _plan.station;
         _tracedOutcome = _plan.outcome;
         const bool boxer = dynamic_cast<const Boxer*>(_plan.station) != nullptr;
