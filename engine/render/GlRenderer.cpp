@@ -38,15 +38,16 @@ bool SoftwareRasteriser(const std::string& n) {
 
 }  // namespace
 
-Result<std::unique_ptr<Renderer>> CreateOpenGlRenderer(int samples) {
-    Result<std::unique_ptr<GlRenderer>> r = GlRenderer::Create(samples);
+Result<std::unique_ptr<Renderer>> CreateOpenGlRenderer(int samples, ShadowFilter shadowFilter) {
+    Result<std::unique_ptr<GlRenderer>> r = GlRenderer::Create(samples, shadowFilter);
     if (!r) return r.GetStatus();
     return std::unique_ptr<Renderer>(std::move(r.Value()));
 }
 
-Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(int samples) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(int samples, ShadowFilter shadowFilter) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     r->_samples = samples;
+    r->_shadowFilter = shadowFilter;
     if (Status ready = r->Init(); !ready) return ready;
     return r;
 }
@@ -59,7 +60,8 @@ std::string GlRenderer::Description() const {
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     return str(GL_VERSION) + ", " + str(GL_RENDERER) + ", " + std::to_string(_samples) +
-           (_samples == 1 ? " sample" : " samples") + " per pixel";
+           (_samples == 1 ? " sample" : " samples") + " per pixel, shadow edges " +
+           (_shadowFilter == ShadowFilter::Tent ? "by a 4 x 4 tent" : "by one lookup");
 }
 
 Status GlRenderer::Init() {
@@ -73,16 +75,16 @@ Status GlRenderer::Init() {
                                std::to_string(needed.major) + "." + std::to_string(needed.minor) +
                                " is needed, the context has " + std::to_string(major) + "." +
                                std::to_string(minor));
-    if (_samples <= 0) {
-        const GLubyte* name = gl.GetString(GL_RENDERER);
-        _samples = SoftwareRasteriser(platform::GlRendererName(reinterpret_cast<const char*>(name)))
-                       ? SoftwareSamples
-                       : HardwareSamples;
-    }
+    const GLubyte* name = gl.GetString(GL_RENDERER);
+    const bool software =
+        SoftwareRasteriser(platform::GlRendererName(name ? reinterpret_cast<const char*>(name) : ""));
+    if (_samples <= 0) _samples = software ? SoftwareSamples : HardwareSamples;
+    if (_shadowFilter != ShadowFilter::Single && _shadowFilter != ShadowFilter::Tent)
+        _shadowFilter = software ? SoftwareShadowFilter : HardwareShadowFilter;
     GLint maxSamples = 1;
     gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(_samples, 1, std::max(1, static_cast<int>(maxSamples)));
-    return _res.Create();
+    return _res.Create(_shadowFilter == ShadowFilter::Tent);
 }
 
 void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) {

@@ -19,8 +19,10 @@ namespace engine {
 class GlRenderer final : public Renderer {
 public:
     // Fails with a message when the context lacks OpenGL 3.3 or a shader does not build. Samples 0 or less:
-    // what fits the device (HardwareSamples, or SoftwareSamples on a software rasteriser).
-    static Result<std::unique_ptr<GlRenderer>> Create(int samples = 0);
+    // what fits the device (HardwareSamples, or SoftwareSamples on a software rasteriser); the same for the
+    // shadow filter (HardwareShadowFilter or SoftwareShadowFilter).
+    static Result<std::unique_ptr<GlRenderer>> Create(int samples = 0,
+                                                      ShadowFilter shadowFilter = ShadowFilter::Device);
     ~GlRenderer() override;
 
     const char* Name() const override { return "opengl"; }
@@ -35,6 +37,12 @@ public:
     static constexpr int HardwareSamples = 4;
     static constexpr int SoftwareSamples = 1;
     int Samples() const { return _samples; }
+
+    // A graphics chip's texture unit makes the tent's four lookups cheap; a software rasteriser pays for
+    // each lookup of each pixel in shadow reach, the tent costing it about a third of a shadowed frame.
+    static constexpr ShadowFilter HardwareShadowFilter = ShadowFilter::Tent;
+    static constexpr ShadowFilter SoftwareShadowFilter = ShadowFilter::Single;
+    ShadowFilter GetShadowFilter() const { return _shadowFilter; }
 
     // The shadow map keeps the same texel density whatever the shadow distance, within these bounds: the
     // default distance of 40 gets 1024 texels square, a texel of 4 cm, which the shadow filter's softness
@@ -70,6 +78,7 @@ private:
     bool _allFeatures = false;
     int _width = 0, _height = 0;
     int _samples = 1;
+    ShadowFilter _shadowFilter = ShadowFilter::Tent;
     bool _errorLogged = false;
 };
 

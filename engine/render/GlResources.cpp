@@ -1,6 +1,7 @@
 #include "engine/render/GlResources.h"
 
 #include <cstddef>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
@@ -53,15 +54,18 @@ GlResources::~GlResources() {
     if (!_sprites.empty()) gl.DeleteTextures(static_cast<GLsizei>(_sprites.size()), _sprites.data());
 }
 
-Status GlResources::Create() {
+Status GlResources::Create(bool shadowTent) {
     _created = true;
-    static constexpr const char* Defines[LitFeature::Count] = {"", "#define SHADOWS\n", "#define FOG\n",
-                                                               "#define SHADOWS\n#define FOG\n"};
     static_assert(LitFeature::Shadows == 1 && LitFeature::Fog == 2);
-    for (int f = 0; f < LitFeature::Count; ++f)
-        if (Status built = lit[static_cast<std::size_t>(f)].Build(gl, Defines[f], gl::LitVs, gl::LitFs);
+    for (int f = 0; f < LitFeature::Count; ++f) {
+        std::string defines;
+        if (f & LitFeature::Shadows)
+            defines += shadowTent ? "#define SHADOWS\n#define SHADOW_TENT\n" : "#define SHADOWS\n";
+        if (f & LitFeature::Fog) defines += "#define FOG\n";
+        if (Status built = lit[static_cast<std::size_t>(f)].Build(gl, defines.c_str(), gl::LitVs, gl::LitFs);
             !built)
             return built;
+    }
     if (Status built = depth.Build(gl, "", gl::DepthVs, gl::DepthFs); !built) return built;
     if (Status built = glyph.Build(gl, "", gl::GlyphVs, gl::GlyphFs); !built) return built;
     CreateMeshes();

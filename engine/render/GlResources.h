@@ -71,9 +71,9 @@ public:
     GlResources(const GlResources&) = delete;
     GlResources& operator=(const GlResources&) = delete;
 
-    // Everything that does not depend on the frame; a failure when a shader does not build or the shadow map
-    // cannot be drawn into.
-    Status Create();
+    // Everything that does not depend on the frame, the lit shaders filtering shadows with the tent or a
+    // single lookup; a failure when a shader does not build or the shadow map cannot be drawn into.
+    Status Create(bool shadowTent);
 
     // Font atlases whose pixels changed since they were last uploaded, and sprites new in the library.
     void PrepareTextures(FontLibrary& fonts, const SpriteLibrary& sprites);

@@ -8,8 +8,9 @@ namespace engine::gl {
 // Meshes, drawn instanced: a base colour, a hemisphere of ambient light, one directional light whose direct
 // part the shadow map can block, and fog towards the background at the far end of the camera's range. Each
 // instance brings its placement, the matrix for its normals and its colour. Compiled once per feature set:
-// SHADOWS samples the shadow map, FOG fades towards the fog colour; without them the fragment shader does not
-// pay for them. With nothing in shadow and nothing in the fog, every variant draws the same pixels.
+// SHADOWS samples the shadow map (with SHADOW_TENT four times, for softer edges), FOG fades towards the fog
+// colour; without them the fragment shader does not pay for them. With nothing in shadow and nothing in the
+// fog, every variant draws the same pixels.
 inline constexpr const char* LitVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -57,6 +58,7 @@ uniform sampler2DShadow uShadowMap;
 float Shadowed() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 0.0;
+#ifdef SHADOW_TENT
     // Nine filtered lookups a texel apart weigh the 4 x 4 texels around the point by (1 - f, 1, 1, f) along
     // each axis, f being the point's place between texel centres; two filtered lookups per axis, each between
     // a pair of those texels and weighted by its pair's sum, give the same weights: four lookups, not nine.
@@ -66,14 +68,18 @@ float Shadowed() {
     vec2 wa = 2.0 - f, wb = 1.0 + f;
     vec2 a = (i - 0.5 + 1.0 / wa) * uShadowTexel;
     vec2 b = (i + 1.5 + f / wb) * uShadowTexel;
-    float lit = wa.x * wa.y * texture(uShadowMap, vec3(a.x, a.y, p.z)) +
-                wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, p.z)) +
-                wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, p.z)) +
-                wb.x * wb.y * texture(uShadowMap, vec3(b.x, b.y, p.z));
+    float lit = (wa.x * wa.y * texture(uShadowMap, vec3(a.x, a.y, p.z)) +
+                 wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, p.z)) +
+                 wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, p.z)) +
+                 wb.x * wb.y * texture(uShadowMap, vec3(b.x, b.y, p.z))) / 9.0;
+#else
+    // One filtered lookup: the 2 x 2 texels around the point, weighed by its place between them.
+    float lit = texture(uShadowMap, p);
+#endif
     // Fade out towards the edge of the shadowed area instead of stopping at a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    return (1.0 - lit / 9.0) * fade;
+    return (1.0 - lit) * fade;
 }
 #endif
 #ifdef FOG

@@ -33,7 +33,24 @@ void ExpectColor(const Color& got, const Color& want, float tolerance, const cha
     EXPECT_NEAR(got.b, want.b, tolerance) << where;
 }
 
-class GlRendererTest : public GlTest {};
+class GlRendererTest : public GlTest {
+protected:
+    // From here on, frames are drawn by a renderer that filters shadows this way.
+    GlRenderer* UseShadowFilter(ShadowFilter filter) {
+        auto made = GlRenderer::Create(0, filter);
+        EXPECT_TRUE(made) << made.Error();
+        if (!made) return nullptr;
+        GlRenderer* renderer = made.Value().get();
+        RenderSystem::Current().SetRenderer(std::move(made.Value()));
+        return renderer;
+    }
+};
+
+constexpr ShadowFilter kShadowFilters[] = {ShadowFilter::Single, ShadowFilter::Tent};
+
+const char* NameOf(ShadowFilter f) {
+    return f == ShadowFilter::Tent ? "tent" : "single lookup";
+}
 
 TEST_F(GlRendererTest, ARedCubeIsRedWhereTheCameraSeesItAndTheBackgroundElsewhere) {
     MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0, 0, 1));
@@ -86,20 +103,24 @@ TEST_F(GlRendererTest, AnObjectCastsItsShadowOnTheGroundAwayFromTheLight) {
     Camera& cam = *Camera::Main();
     const Vector3 far = cam.WorldToScreenPoint({0, 0, 1.15f});    // where the caster's shadow falls
     const Vector3 near = cam.WorldToScreenPoint({0, 0, -1.15f});  // the same distance towards the light
-    for (const Caster& c : casters) {
-        light.shadows = true;
-        MeshRenderer& caster = MakeMesh(c.mesh, {0, 2, 0}, Color::Red(), c.scale);
-        const PixelImage img = Draw();
-        const Color shadowed = img.At(static_cast<int>(far.x), static_cast<int>(far.y));
-        const Color open = img.At(static_cast<int>(near.x), static_cast<int>(near.y));
-        EXPECT_GT(open.r, 0.8f) << c.what;
-        EXPECT_LT(shadowed.r, open.r - 0.3f) << c.what << ": the shadow darkens the ground";
-        light.shadows = false;
-        const Color without = Draw().At(static_cast<int>(far.x), static_cast<int>(far.y));
-        EXPECT_NEAR(without.r, open.r, kTolerance)
-            << c.what << ": without shadows that spot is lit like the rest";
-        Destroy(caster.gameObject());
-        Frames(1);
+    for (ShadowFilter filter : kShadowFilters) {
+        ASSERT_TRUE(UseShadowFilter(filter));
+        for (const Caster& c : casters) {
+            light.shadows = true;
+            MeshRenderer& caster = MakeMesh(c.mesh, {0, 2, 0}, Color::Red(), c.scale);
+            const PixelImage img = Draw();
+            const Color shadowed = img.At(static_cast<int>(far.x), static_cast<int>(far.y));
+            const Color open = img.At(static_cast<int>(near.x), static_cast<int>(near.y));
+            EXPECT_GT(open.r, 0.8f) << c.what << ", " << NameOf(filter);
+            EXPECT_LT(shadowed.r, open.r - 0.3f)
+                << c.what << ", " << NameOf(filter) << ": the shadow darkens the ground";
+            light.shadows = false;
+            const Color without = Draw().At(static_cast<int>(far.x), static_cast<int>(far.y));
+            EXPECT_NEAR(without.r, open.r, kTolerance)
+                << c.what << ", " << NameOf(filter) << ": without shadows that spot is lit like the rest";
+            Destroy(caster.gameObject());
+            Frames(1);
+        }
     }
 }
 
@@ -122,6 +143,22 @@ TEST_F(GlRendererTest, TheDefaultSampleCountFitsTheDeviceAndAnAskedOneIsKept) {
     }
 }
 
+TEST_F(GlRendererTest, TheDefaultShadowFilterFitsTheDeviceAndAnAskedOneIsKept) {
+    auto* current = dynamic_cast<GlRenderer*>(&RenderSystem::Current().GetRenderer());
+    ASSERT_NE(current, nullptr);
+    const bool software = current->Description().find("llvmpipe") != std::string::npos ||
+                          current->Description().find("softpipe") != std::string::npos;
+    EXPECT_EQ(current->GetShadowFilter(),
+              software ? GlRenderer::SoftwareShadowFilter : GlRenderer::HardwareShadowFilter)
+        << current->Description();
+    for (ShadowFilter asked : kShadowFilters) {
+        auto made = GlRenderer::Create(0, asked);
+        ASSERT_TRUE(made) << made.Error();
+        EXPECT_EQ(made.Value()->GetShadowFilter(), asked);
+        EXPECT_EQ(made.Value()->Samples(), current->Samples()) << "the samples still fit the device";
+    }
+}
+
 // The largest difference of any channel of any pixel, in 255ths.
 int MaxDifference(const PixelImage& a, const PixelImage& b) {
     EXPECT_EQ(a.rgba.size(), b.rgba.size());
@@ -140,11 +177,15 @@ TEST_F(GlRendererTest, ShadowsOnWithNothingInShadowDrawTheSameAsShadowsOff) {
     MakeMesh(PrimitiveMesh::Quad, {0, 0, 9}, Color::White(), {12, 12, 1});
     MakeMesh(PrimitiveMesh::Cube, {0, 0, 4}, Color(0.9f, 0.4f, 0.2f));
     MakeMesh(PrimitiveMesh::Cube, {0, 0.4f, 6}, Color(0.2f, 0.8f, 0.3f), {1.5f, 0.5f, 1});
-    const PixelImage on = Draw();
-    light.shadows = false;
-    const PixelImage off = Draw();
-    EXPECT_LE(MaxDifference(on, off), 1);
-    EXPECT_GT(on.At(Width / 2, Height / 2).r, 0.8f) << "the near cube is drawn";
+    for (ShadowFilter filter : kShadowFilters) {
+        ASSERT_TRUE(UseShadowFilter(filter));
+        light.shadows = true;
+        const PixelImage on = Draw();
+        light.shadows = false;
+        const PixelImage off = Draw();
+        EXPECT_LE(MaxDifference(on, off), 1) << NameOf(filter);
+        EXPECT_GT(on.At(Width / 2, Height / 2).r, 0.8f) << "the near cube is drawn";
+    }
 }
 
 TEST_F(GlRendererTest, TheLeanShaderVariantsDrawWhatTheFullOneDraws) {
@@ -158,16 +199,19 @@ TEST_F(GlRendererTest, TheLeanShaderVariantsDrawWhatTheFullOneDraws) {
         MakeMesh(static_cast<PrimitiveMesh>(i % 4), {static_cast<float>(i % 3) * 2.0f - 2.0f, 0.6f, 3.0f * i},
                  Color(0.9f, 0.3f + 0.05f * static_cast<float>(i), 0.2f), {0.8f, 0.6f, 0.8f});
     MakeMesh(PrimitiveMesh::Sphere, {1, 1, 2}, Color(0.2f, 0.4f, 0.9f, 0.5f));  // see-through
-    auto* gl = dynamic_cast<GlRenderer*>(&RenderSystem::Current().GetRenderer());
-    ASSERT_NE(gl, nullptr);
-    for (bool shadows : {true, false}) {
-        light.shadows = shadows;
-        gl->SetAllFeatures(false);
-        const PixelImage lean = Draw();
-        gl->SetAllFeatures(true);
-        const PixelImage full = Draw();
-        gl->SetAllFeatures(false);
-        EXPECT_LE(MaxDifference(lean, full), 1) << (shadows ? "with shadows" : "without shadows");
+    for (ShadowFilter filter : kShadowFilters) {
+        GlRenderer* gl = UseShadowFilter(filter);
+        ASSERT_NE(gl, nullptr);
+        for (bool shadows : {true, false}) {
+            light.shadows = shadows;
+            gl->SetAllFeatures(false);
+            const PixelImage lean = Draw();
+            gl->SetAllFeatures(true);
+            const PixelImage full = Draw();
+            gl->SetAllFeatures(false);
+            EXPECT_LE(MaxDifference(lean, full), 1)
+                << NameOf(filter) << (shadows ? ", with shadows" : ", without shadows");
+        }
     }
 }
 
