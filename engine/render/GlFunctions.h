@@ -42,6 +42,7 @@ namespace engine::gl {
     X(DeleteBuffers, DELETEBUFFERS)                                   \
     X(BindBuffer, BINDBUFFER)                                         \
     X(BufferData, BUFFERDATA)                                         \
+    X(BufferSubData, BUFFERSUBDATA)                                   \
     X(GenVertexArrays, GENVERTEXARRAYS)                               \
     X(DeleteVertexArrays, DELETEVERTEXARRAYS)                         \
     X(BindVertexArray, BINDVERTEXARRAY)                               \

@@ -179,9 +179,7 @@ Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam
     gl.PolygonOffset(2.0f, 4.0f);
     gl.UseProgram(_res.depth.id);
     const std::vector<Matrix4x4>& instances = _batcher.ShadowInstances();
-    gl.BindBuffer(GL_ARRAY_BUFFER, _res.shadowInstanceVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Matrix4x4)),
-                  instances.data(), GL_STREAM_DRAW);
+    _res.Upload(_res.shadowInstances, instances.data(), instances.size() * sizeof(Matrix4x4));
     for (const InstanceGroup& g : _batcher.ShadowGroups()) {
         const GlResources::MeshBuffers& m = _res.Mesh(g.mesh, g.detail);
         // The light's view does not mirror, so outward faces wind counter-clockwise unless the object does.
@@ -253,9 +251,7 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, _res.shadowTexture);
     const std::vector<LitInstance>& instances = _batcher.LitInstances();
-    gl.BindBuffer(GL_ARRAY_BUFFER, _res.litInstanceVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(LitInstance)),
-                  instances.data(), GL_STREAM_DRAW);
+    _res.Upload(_res.litInstances, instances.data(), instances.size() * sizeof(LitInstance));
 
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
@@ -309,9 +305,7 @@ void GlRenderer::GlyphPass(const std::vector<GlyphVertex>& vertices, const std::
     bool spriteMode = false;
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindVertexArray(_res.glyphVao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, _res.glyphVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlyphVertex)),
-                  vertices.data(), GL_STREAM_DRAW);
+    _res.Upload(_res.glyphVertices, vertices.data(), vertices.size() * sizeof(GlyphVertex));
     for (const GlyphBatch& b : batches) {
         if (!Draws(cullingMask, b.layer)) continue;
         const bool sprite = _res.IsSprite(b);

@@ -7,7 +7,7 @@ namespace engine::gl {
 
 // Meshes, drawn instanced: a base colour, a hemisphere of ambient light, one directional light whose direct
 // part the shadow map can block, and fog towards the background at the far end of the camera's range. Each
-// instance brings its placement, the matrix for its normals and its colour. Compiled once per feature set:
+// instance brings its placement and its colour. Compiled once per feature set:
 // SHADOWS samples the shadow map (with SHADOW_TENT four times, for softer edges), FOG fades towards the fog
 // colour; without them the fragment shader does not pay for them. With nothing in shadow and nothing in the
 // fog, every variant draws the same pixels.
@@ -15,8 +15,7 @@ inline constexpr const char* LitVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
-layout(location = 6) in mat3 aNormalMatrix;
-layout(location = 9) in vec4 aColor;
+layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 flat out vec4 vColor;
@@ -30,7 +29,13 @@ out vec3 vWorld;
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(aNormalMatrix * aNormal);
+    // Normals go by the inverse transpose of the placement's linear part, which is its matrix of cofactors
+    // (whose columns are cross products of its own) over its determinant; only the determinant's sign
+    // matters once the normal is normalised. Made here rather than read per instance: fetching an attribute
+    // costs a software rasteriser more than the arithmetic.
+    vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
+    mat3 cofactors = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+    vec3 n = normalize(cofactors * aNormal) * (dot(c0, cofactors[0]) < 0.0 ? -1.0 : 1.0);
     vNormal = n;
     vColor = aColor;
 #ifdef SHADOWS

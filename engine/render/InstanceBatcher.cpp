@@ -145,9 +145,6 @@ void InstanceBatcher::BuildLit(const std::vector<MeshDraw>& meshes, const LitVie
         }
         LitInstance& inst = _lit[at];
         inst.model = d.model;
-        const glm::mat3 linear(d.model);
-        const float det = glm::determinant(linear);
-        inst.normalMatrix = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
         inst.color = d.color;
     }
 }

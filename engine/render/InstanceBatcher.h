@@ -24,10 +24,9 @@ inline constexpr std::uint8_t Fog = 2;      // some of it reaches into the fog
 inline constexpr int Count = 4;
 }  // namespace LitFeature
 
-// One instance of the lit pass as its vertex shader reads it.
+// One instance of the lit pass as its vertex shader reads it (which makes the normals' matrix itself).
 struct LitInstance {
     Matrix4x4 model;
-    glm::mat3 normalMatrix;
     Color color;
 };
 

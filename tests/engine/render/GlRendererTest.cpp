@@ -73,13 +73,28 @@ TEST_F(GlRendererTest, TheSideFacingTheLightIsBrighterThanTheSideAway) {
     MakeCamera({0, 0, 0});
     Light& light = MakeLight({0, 0, 0});
     light.shadows = false;
-    MakeMesh(PrimitiveMesh::Sphere, {0, 0, 3}, Color::White());
-    const float lit = Draw().At(Width / 2, Height / 2).g;
-    light.transform().SetEulerAngles({0, 180, 0});  // now shining at the camera, onto the far side
-    const float unlit = Draw().At(Width / 2, Height / 2).g;
-    EXPECT_GT(lit, 0.95f);
-    EXPECT_LT(unlit, 0.6f) << "only the ambient light reaches the side away from the light";
-    EXPECT_GT(unlit, 0.2f) << "the ambient light still does";
+    // Mirrored or stretched, an object's normals still point out of it.
+    struct Case {
+        const char* what;
+        PrimitiveMesh mesh;
+        Vector3 scale;
+    };
+    const Case cases[] = {{"sphere", PrimitiveMesh::Sphere, {1, 1, 1}},
+                          {"mirrored sphere", PrimitiveMesh::Sphere, {-1, 1, 1}},
+                          {"stretched sphere", PrimitiveMesh::Sphere, {2, 0.5f, 1.5f}},
+                          {"mirrored cube", PrimitiveMesh::Cube, {1, 1, -1}}};
+    for (const Case& c : cases) {
+        MeshRenderer& mesh = MakeMesh(c.mesh, {0, 0, 3}, Color::White(), c.scale);
+        light.transform().SetEulerAngles({0, 0, 0});
+        const float lit = Draw().At(Width / 2, Height / 2).g;
+        light.transform().SetEulerAngles({0, 180, 0});  // now shining at the camera, onto the far side
+        const float unlit = Draw().At(Width / 2, Height / 2).g;
+        EXPECT_GT(lit, 0.95f) << c.what;
+        EXPECT_LT(unlit, 0.6f) << c.what << ": only the ambient light reaches the side away from the light";
+        EXPECT_GT(unlit, 0.2f) << c.what << ": the ambient light still does";
+        Destroy(mesh.gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(GlRendererTest, AnObjectCastsItsShadowOnTheGroundAwayFromTheLight) {

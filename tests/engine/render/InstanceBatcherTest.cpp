@@ -79,9 +79,6 @@ TEST(InstanceBatcherTest, GroupsShareMeshWindingAndTransparencyAndKeepTheFramesO
             EXPECT_EQ(inst.color.a, d.color.a);
         }
     }
-    // The normals of the mirrored cube still point out of it.
-    const LitInstance& mirrored = b.LitInstances()[b.LitGroups()[1].first];
-    EXPECT_LT((mirrored.normalMatrix * Vector3(1, 0, 0)).x, 0.0f);
 }
 
 TEST(InstanceBatcherTest, LeavesOutWhatTheCameraCannotSee) {
