@@ -31,6 +31,7 @@ namespace engine::gl {
     X(PixelStorei, PIXELSTOREI)                                       \
     X(ReadPixels, READPIXELS)                                         \
     X(Finish, FINISH)                                                 \
+    X(Flush, FLUSH)                                                   \
     X(GenTextures, GENTEXTURES)                                       \
     X(DeleteTextures, DELETETEXTURES)                                 \
     X(BindTexture, BINDTEXTURE)                                       \

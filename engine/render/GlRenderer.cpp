@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -79,6 +80,7 @@ Status GlRenderer::Init() {
     const bool software =
         SoftwareRasteriser(platform::GlRendererName(name ? reinterpret_cast<const char*>(name) : ""));
     if (_samples <= 0) _samples = software ? SoftwareSamples : HardwareSamples;
+    _parts = software ? SoftwareParts : 1;
     if (_shadowFilter != ShadowFilter::Single && _shadowFilter != ShadowFilter::Tent)
         _shadowFilter = software ? SoftwareShadowFilter : HardwareShadowFilter;
     GLint maxSamples = 1;
@@ -258,6 +260,14 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
     gl.Enable(GL_DEPTH_TEST);
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
+    // A part's worth of triangles, when the pass is handed over in parts.
+    std::uint64_t triangles = 0;
+    for (const InstanceGroup& g : _batcher.LitGroups())
+        triangles += static_cast<std::uint64_t>(g.count) *
+                     static_cast<std::uint64_t>(_res.Mesh(g.mesh, g.detail).indexCount / 3);
+    const std::uint64_t part =
+        _parts > 1 ? std::max<std::uint64_t>((triangles + _parts - 1) / _parts, _minPartTriangles) : 0;
+    std::uint64_t sincePart = 0;
     // Opaque groups come first with depth writes; see-through ones after them, blended, without.
     bool blending = false;
     int program = -1;
@@ -279,9 +289,23 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
         gl.FrontFace(g.mirrored ? GL_CCW : GL_CW);
         const GlResources::MeshBuffers& m = _res.Mesh(g.mesh, g.detail);
         gl.BindVertexArray(m.litVao);
-        _res.PointLitInstances(g.first);
-        gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                 static_cast<GLsizei>(g.count));
+        const auto perInstance = static_cast<std::uint64_t>(m.indexCount / 3);
+        for (std::uint32_t done = 0; done < g.count;) {
+            // Whole instances up to the end of the part, at least one.
+            std::uint32_t n = g.count - done;
+            if (part && perInstance)
+                n = static_cast<std::uint32_t>(
+                    std::clamp<std::uint64_t>((part - std::min(part, sincePart)) / perInstance, 1, n));
+            _res.PointLitInstances(g.first + done);
+            gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                     static_cast<GLsizei>(n));
+            done += n;
+            sincePart += n * perInstance;
+            if (part && sincePart >= part) {
+                gl.Flush();
+                sincePart = 0;
+            }
+        }
     }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);

@@ -52,6 +52,19 @@ public:
     static constexpr int MaxShadowMapSize = 2048;
     static int ShadowMapSizeFor(float shadowDistance);
 
+    // A software rasteriser's threads shade a frame's triangles only once they are handed over, while the
+    // thread that issues the draws transforms and bins them alone: handing each camera's meshes over in
+    // parts (of at least MinPartTriangles) lets the threads shade one part while the next is transformed.
+    // A graphics chip needs no such help, and one that draws in tiles would pay for it.
+    static constexpr int SoftwareParts = 4;
+    static constexpr std::uint64_t MinPartTriangles = 2000;
+    int Parts() const { return _parts; }
+    // For tests: the number of parts, whatever the device and however few triangles each then holds.
+    void SetParts(int parts) {
+        _parts = std::max(1, parts);
+        _minPartTriangles = 1;
+    }
+
     // Fog begins at this fraction of the camera's far clip.
     static constexpr float FogStart = 0.6f;
 
@@ -80,6 +93,8 @@ private:
     int _samples = 1;
     ShadowFilter _shadowFilter = ShadowFilter::Tent;
     bool _errorLogged = false;
+    int _parts = 1;
+    std::uint64_t _minPartTriangles = MinPartTriangles;
 };
 
 }  // namespace engine

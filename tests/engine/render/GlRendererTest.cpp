@@ -230,6 +230,25 @@ TEST_F(GlRendererTest, TheLeanShaderVariantsDrawWhatTheFullOneDraws) {
     }
 }
 
+TEST_F(GlRendererTest, MeshesHandedOverInPartsDrawWhatTheyDrawWhole) {
+    // Opaque and see-through meshes of every kind, so that parts end inside groups and between them.
+    MakeCamera({0, 4, -6}, {20, 0, 0}, Color(0.6f, 0.7f, 0.9f));
+    MakeLight({50, -30, 0});
+    MakeMesh(PrimitiveMesh::Plane, {0, 0, 15}, Color(0.5f, 0.8f, 0.4f), {3, 1, 4}).castShadows = false;
+    for (int i = 0; i < 40; ++i)
+        MakeMesh(static_cast<PrimitiveMesh>(i % 4),
+                 {static_cast<float>(i % 5) * 1.5f - 3.0f, 0.6f, 1.5f * static_cast<float>(i / 5)},
+                 Color(0.9f, 0.3f + 0.015f * static_cast<float>(i), 0.2f, i % 7 == 3 ? 0.5f : 1.0f));
+    auto* gl = dynamic_cast<GlRenderer*>(&RenderSystem::Current().GetRenderer());
+    ASSERT_NE(gl, nullptr);
+    gl->SetParts(1);
+    const PixelImage whole = Draw();
+    for (int parts : {2, 7, 1000}) {
+        gl->SetParts(parts);
+        EXPECT_EQ(MaxDifference(Draw(), whole), 0) << parts << " parts";
+    }
+}
+
 TEST_F(GlRendererTest, InterfaceImagesBlendByTheirAlphaOverTheScene) {
     MakeCamera({0, 0, 0}, {0, 0, 0}, Color::Black());
     Canvas& canvas = GameObject::Create("canvas").AddComponent<Canvas>();
