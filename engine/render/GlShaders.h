@@ -22,7 +22,7 @@ flat out vec4 vColor;
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
-out vec4 vShadow;
+out vec3 vShadow;
 #endif
 #ifdef FOG
 out vec3 vWorld;
@@ -39,7 +39,8 @@ void main() {
     vNormal = n;
     vColor = aColor;
 #ifdef SHADOWS
-    vShadow = uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0);
+    // The light's projection is orthographic: w stays 1, and a coordinate fewer is carried per fragment.
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
 #endif
 #ifdef FOG
     vWorld = world.xyz;
@@ -56,12 +57,12 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 #ifdef SHADOWS
-in vec4 vShadow;
+in vec3 vShadow;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 float Shadowed() {
-    vec3 p = vShadow.xyz / vShadow.w;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 0.0;
 #ifdef SHADOW_TENT
     // Nine filtered lookups a texel apart weigh the 4 x 4 texels around the point by (1 - f, 1, 1, f) along
