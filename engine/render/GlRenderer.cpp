@@ -182,14 +182,14 @@ Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam
     gl.UseProgram(_res.depth.id);
     const std::vector<Matrix4x4>& instances = _batcher.ShadowInstances();
     _res.Upload(_res.shadowInstances, instances.data(), instances.size() * sizeof(Matrix4x4));
+    // In one part: the map is cheap to shade, and handing it over in parts gains nothing.
+    PassParts whole;
     for (const InstanceGroup& g : _batcher.ShadowGroups()) {
         const GlResources::MeshBuffers& m = _res.Mesh(g.mesh, g.detail);
         // The light's view does not mirror, so outward faces wind counter-clockwise unless the object does.
         gl.FrontFace(g.mirrored ? GL_CW : GL_CCW);
         gl.BindVertexArray(m.depthVao);
-        _res.PointShadowInstances(g.first);
-        gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                 static_cast<GLsizei>(g.count));
+        DrawInstances(whole, m, g.first, g.count, false);
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.Disable(GL_CULL_FACE);
@@ -198,6 +198,41 @@ Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam
     const Matrix4x4 bias =
         glm::translate(Matrix4x4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4x4(1.0f), Vector3(0.5f));
     return bias * _lightViewProj;
+}
+
+GlRenderer::PassParts GlRenderer::PartsFor(const std::vector<InstanceGroup>& groups) const {
+    PassParts p;
+    if (_parts <= 1) return p;
+    std::uint64_t triangles = 0;
+    for (const InstanceGroup& g : groups)
+        triangles += static_cast<std::uint64_t>(g.count) * TrianglesOf(_res.Mesh(g.mesh, g.detail));
+    const auto n = static_cast<std::uint64_t>(_parts);
+    p.size = std::max<std::uint64_t>((triangles + n - 1) / n, _minPartTriangles);
+    return p;
+}
+
+void GlRenderer::DrawInstances(PassParts& parts, const GlResources::MeshBuffers& m, std::uint32_t first,
+                               std::uint32_t count, bool lit) {
+    const std::uint64_t perInstance = TrianglesOf(m);
+    for (std::uint32_t done = 0; done < count;) {
+        // Whole instances up to the end of the part, at least one.
+        std::uint32_t n = count - done;
+        if (parts.size && perInstance)
+            n = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(
+                (parts.size - std::min(parts.size, parts.filled)) / perInstance, 1, n));
+        if (lit)
+            _res.PointLitInstances(first + done);
+        else
+            _res.PointShadowInstances(first + done);
+        gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                 static_cast<GLsizei>(n));
+        done += n;
+        parts.filled += n * perInstance;
+        if (parts.size && parts.filled >= parts.size) {
+            gl.Flush();
+            parts.filled = 0;
+        }
+    }
 }
 
 float GlRenderer::NormalOffset(float shadowDistance) const {
@@ -260,14 +295,7 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
     gl.Enable(GL_DEPTH_TEST);
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
-    // A part's worth of triangles, when the pass is handed over in parts.
-    std::uint64_t triangles = 0;
-    for (const InstanceGroup& g : _batcher.LitGroups())
-        triangles += static_cast<std::uint64_t>(g.count) *
-                     static_cast<std::uint64_t>(_res.Mesh(g.mesh, g.detail).indexCount / 3);
-    const std::uint64_t part =
-        _parts > 1 ? std::max<std::uint64_t>((triangles + _parts - 1) / _parts, _minPartTriangles) : 0;
-    std::uint64_t sincePart = 0;
+    PassParts parts = PartsFor(_batcher.LitGroups());
     // Opaque groups come first with depth writes; see-through ones after them, blended, without.
     bool blending = false;
     int program = -1;
@@ -289,23 +317,7 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
         gl.FrontFace(g.mirrored ? GL_CCW : GL_CW);
         const GlResources::MeshBuffers& m = _res.Mesh(g.mesh, g.detail);
         gl.BindVertexArray(m.litVao);
-        const auto perInstance = static_cast<std::uint64_t>(m.indexCount / 3);
-        for (std::uint32_t done = 0; done < g.count;) {
-            // Whole instances up to the end of the part, at least one.
-            std::uint32_t n = g.count - done;
-            if (part && perInstance)
-                n = static_cast<std::uint32_t>(
-                    std::clamp<std::uint64_t>((part - std::min(part, sincePart)) / perInstance, 1, n));
-            _res.PointLitInstances(g.first + done);
-            gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                     static_cast<GLsizei>(n));
-            done += n;
-            sincePart += n * perInstance;
-            if (part && sincePart >= part) {
-                gl.Flush();
-                sincePart = 0;
-            }
-        }
+        DrawInstances(parts, m, g.first, g.count, true);
     }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);

@@ -79,6 +79,18 @@ private:
     void MeshPass(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                   bool shadows);
     float NormalOffset(float shadowDistance) const;
+    // A pass handed to the rasteriser in parts: how many triangles each holds (0: the pass is one part) and
+    // how many the current one has so far.
+    struct PassParts {
+        std::uint64_t size = 0, filled = 0;
+    };
+    PassParts PartsFor(const std::vector<InstanceGroup>& groups) const;
+    static std::uint64_t TrianglesOf(const GlResources::MeshBuffers& m) {
+        return static_cast<std::uint64_t>(m.indexCount / 3);
+    }
+    // Draws `count` of the pass's instances from `first` with the bound vertex array, flushing as parts fill.
+    void DrawInstances(PassParts& parts, const GlResources::MeshBuffers& m, std::uint32_t first,
+                       std::uint32_t count, bool lit);
     void SetPassUniforms(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                          bool shadows);
     void GlyphPass(const std::vector<GlyphVertex>& vertices, const std::vector<GlyphBatch>& batches,
