@@ -18,8 +18,9 @@ struct Workers::State {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::thread> threads;
-    std::vector<std::function<void()>> queued;  // lockstep: started by the main thread, due at the frame's end
-    int running = 0;                            // started and not yet ended (queued, or running now)
+    std::vector<std::function<void()>>
+        queued;       // lockstep: started by the main thread, due at the frame's end
+    int running = 0;  // started and not yet ended (queued, or running now)
     bool stopping = false;
 };
 
@@ -28,14 +29,15 @@ namespace {
 std::atomic<bool> s_lockstep{false};
 std::thread::id s_mainThread;
 
-// Every backend's workers, for the lockstep's end of a frame.
+// Every backend's workers, for the lockstep's end of a frame. Never destroyed: a backend held by a static
+// may go at exit after these would have, and its workers take themselves off the list as they go.
 std::mutex& AllMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 std::vector<Workers::State*>& All() {
-    static std::vector<Workers::State*> all;
-    return all;
+    static auto* all = new std::vector<Workers::State*>;
+    return *all;
 }
 
 // Called with the state's lock held.
@@ -125,7 +127,9 @@ bool Workers::SleepFor(double seconds) {
     return !s.stopping;
 }
 
-void Workers::WaitIdle() { WaitUntilIdle(*_state); }
+void Workers::WaitIdle() {
+    WaitUntilIdle(*_state);
+}
 
 void Workers::StopAndJoin() {
     State& s = *_state;

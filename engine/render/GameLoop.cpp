@@ -44,8 +44,10 @@ Status GameLoop::Open(const RunSettings& settings) {
 
     RenderSystem& rs = RenderSystem::Current();
     if (!_settings.draw) {
-        // Asked not to draw: the null renderer stays, and the clock steps as in any headless run.
+        // Asked not to draw: the null renderer stays and no frame is built; the clock steps as in any
+        // headless run.
         Log::Info("[render] not drawing");
+        rs.SetDrawing(false);
         _settings.screenshotsDir.clear();
         UpdateScreenSize();
         return Status::Success();

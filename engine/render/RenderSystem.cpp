@@ -26,6 +26,10 @@ void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
 }
 
 void RenderSystem::OnRender() {
+    if (!_drawing) {
+        _captures.clear();
+        return;
+    }
     if (_readout) {
         const auto now = std::chrono::steady_clock::now();
         if (_haveLastDraw) {

@@ -35,6 +35,10 @@ public:
     SpriteLibrary& Sprites() { return _sprites; }
     const RenderFrame& LastFrame() const { return _frame; }
 
+    // Off: the render phase builds no frame and draws nothing (a run that never shows or captures a picture
+    // need not pay for one). On by default.
+    void SetDrawing(bool on) { _drawing = on; }
+
     // Shows the measured time between drawn frames in the top-left corner (debug builds switch it on).
     void SetFrameTimeReadout(bool on) { _readout = on; }
 
@@ -52,6 +56,7 @@ private:
     FrameBuilder _builder;
     RenderFrame _frame;
     std::vector<std::string> _captures;
+    bool _drawing = true;
     bool _readout = false;
     bool _haveLastDraw = false;
     std::chrono::steady_clock::time_point _lastDraw;

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteImage.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,6 +31,29 @@ struct StbFree {
     void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
 
+// Every chunk up to the end chunk must lie inside the file: the decoder would otherwise grow its buffer to
+// whatever length a chunk claims (a file of a kilobyte could make it ask for gigabytes) before it finds the
+// bytes missing. A file that stops between two chunks is left to the decoder to judge.
+Status ChunksFit(std::string_view bytes) {
+    std::size_t at = sizeof PngSignature;
+    while (bytes.size() - at >= 8) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const std::uint32_t length = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                     (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+        const std::string type(bytes.substr(at + 4, 4));
+        // What follows the length and the type holds the data, then a 4-byte check sum.
+        const std::size_t rest = bytes.size() - at - 8;
+        const std::size_t left = rest >= 4 ? rest - 4 : 0;
+        if (rest < 4 || length > left)
+            return Status::Failure("the PNG chunk '" + type + "' claims " + std::to_string(length) +
+                                       " bytes where the file holds " + std::to_string(left),
+                                   Invalid());
+        if (type == "IEND") break;
+        at += 12 + length;
+    }
+    return Status::Success();
+}
+
 }  // namespace
 
 Result<SpriteImage> SpriteImage::DecodePng(std::string_view bytes) {
@@ -38,6 +62,7 @@ Result<SpriteImage> SpriteImage::DecodePng(std::string_view bytes) {
                                Invalid());
     if (bytes.size() < sizeof PngSignature || std::memcmp(bytes.data(), PngSignature, sizeof PngSignature))
         return Status::Failure("the file is not a PNG image", Invalid());
+    if (Status fits = ChunksFit(bytes); !fits) return fits;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;

@@ -18,19 +18,14 @@ void ArtistTask::Awake() {
 }
 
 void ArtistTask::OnTriggerEnter(engine::Collider& other) {
-    PlayerModel* player = CharacterOf(other);
+    Outcome outcome = Outcome::Refused;
+    PlayerModel* player = BeginTask(other, outcome);
     if (!player) return;
-    DisableOwnCollider();
-    const Outcome outcome = Judge(player->CurrentJob(), player->CurrentJobTool());
-    Report(*player, outcome);
-    if (outcome == Outcome::Refused) return;
-    DoTask(*player);
     if (outcome == Outcome::Success) {
         ScheduleReaction(*player, GameSettingData::Instance().artTime, "finished picture",
                          [this](PlayerModel&) { Success(); });
     } else {
-        ScheduleReaction(*player, player->GetJobToolTime(player->CurrentJobTool()) * 0.5f, "failure",
-                         [this](PlayerModel& character) { Failure(character); });
+        ScheduleFailure(*player, [this](PlayerModel& character) { Failure(character); });
     }
     RemoveLater();
 }

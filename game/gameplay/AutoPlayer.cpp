@@ -223,7 +223,8 @@ void AutoPlayer::Replan(const PlayerModel& model) {
         if (t.kind == Thing::Kind::Station && t.zMin > firstRow + 2.0f)
             ++_stationsLater[std::string(t.station->Kind())];
     _plan = AutoPlanner::Make(road, runner, [this](const TaskJob& s, Outcome o) { return Score(s, o); });
-    if (_plan.station && (_plan.station != _tracedStation || _plan.outcome != _tracedOutcome)) {
+    const bool followed = _policy.kind != AutoplayPolicy::Kind::Random || BoxerAhead();
+    if (followed && _plan.station && (_plan.station != _tracedStation || _plan.outcome != _tracedOutcome)) {
         _tracedStation = _plan.station;
         _tracedOutcome = _plan.outcome;
         const bool boxer = dynamic_cast<const Boxer*>(_plan.station) != nullptr;
@@ -234,6 +235,10 @@ void AutoPlayer::Replan(const PlayerModel& model) {
                 .Object("station", _plan.station->gameObject())
                 .Str("expect", TaskJob::OutcomeName(_plan.outcome));
     }
+}
+
+bool AutoPlayer::BoxerAhead() const {
+    return _plan.station && dynamic_cast<const Boxer*>(_plan.station) != nullptr;
 }
 
 float AutoPlayer::RandomTarget(float x) {
@@ -267,11 +272,11 @@ void AutoPlayer::Update() {
         Lift();
         return;
     }
+    if (_replan || (!_plan.steps.empty() && z > _plan.steps.front().zEnd)) Replan(*model);
     float target = x;
-    if (_policy.kind == AutoplayPolicy::Kind::Random) {
+    if (_policy.kind == AutoplayPolicy::Kind::Random && !BoxerAhead()) {
         target = RandomTarget(x);
     } else {
-        if (_replan || (!_plan.steps.empty() && z > _plan.steps.front().zEnd)) Replan(*model);
         for (const AutoPlanner::Step& step : _plan.steps)
             if (step.zEnd > z) {
                 target = step.x;

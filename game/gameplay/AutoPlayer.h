@@ -65,6 +65,9 @@ private:
     float Score(const TaskJob& station, TaskJob::Outcome outcome) const;
     TaskJob::Outcome BoxerGoal(const TaskJob& boxer) const;
     void Replan(const PlayerModel& model);
+    // The random policy plays the boxers as best does: a character thrown back by a boxer may find the
+    // gloves it lost gone (picked-up tools stay gone), and would then never get past.
+    bool BoxerAhead() const;
     float RandomTarget(float x);
     void Steer(engine::FloatingJoystick& joystick, float x, float target);
     void Lift();

@@ -1,7 +1,8 @@
 // How the autoplay steers: `mix` aims alternately for a station's success and for its failure or refusal
 // (and lets each boxer hit the character once before beating it), so that one run shows every outcome;
-// `best` aims for success everywhere; `random` steers at random from a seed. Written on the command line as
-// "mix", "best", "random" or "random:SEED".
+// `best` aims for success everywhere; `random` steers at random from a seed, except on the way to a boxer,
+// which it meets as a boxer with gloves (a character thrown back once it has lost the gloves could never get
+// past). Written on the command line as "mix", "best", "random" or "random:SEED".
 #pragma once
 
 #include <cstdint>

@@ -13,13 +13,9 @@ TaskJob::Outcome ChefTask::Judge(JobType job, JobType tool) const {
 }
 
 void ChefTask::OnTriggerEnter(engine::Collider& other) {
-    PlayerModel* player = CharacterOf(other);
+    Outcome outcome = Outcome::Refused;
+    PlayerModel* player = BeginTask(other, outcome);
     if (!player) return;
-    DisableOwnCollider();
-    const Outcome outcome = Judge(player->CurrentJob(), player->CurrentJobTool());
-    Report(*player, outcome);
-    if (outcome == Outcome::Refused) return;
-    DoTask(*player);
     if (outcome == Outcome::Success) {
         ServeDish(*player, ShowWinTrigger);
         ScheduleReaction(*player, GameSettingData::Instance().chefTime * 0.5f, "diners' cheer",
@@ -29,8 +25,7 @@ void ChefTask::OnTriggerEnter(engine::Collider& other) {
         ServeDish(*player, ShowLoseTrigger);
         GameplaySounds::Play(SoundKeys::TaskFailure);
     } else {
-        ScheduleReaction(*player, player->GetJobToolTime(player->CurrentJobTool()) * 0.5f, "failure",
-                         [this](PlayerModel& character) { Failure(character); });
+        ScheduleFailure(*player, [this](PlayerModel& character) { Failure(character); });
     }
     RemoveLater();
 }

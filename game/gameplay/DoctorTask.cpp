@@ -13,13 +13,9 @@ TaskJob::Outcome DoctorTask::Judge(JobType job, JobType tool) const {
 }
 
 void DoctorTask::OnTriggerEnter(engine::Collider& other) {
-    PlayerModel* player = CharacterOf(other);
+    Outcome outcome = Outcome::Refused;
+    PlayerModel* player = BeginTask(other, outcome);
     if (!player) return;
-    DisableOwnCollider();
-    const Outcome outcome = Judge(player->CurrentJob(), player->CurrentJobTool());
-    Report(*player, outcome);
-    if (outcome == Outcome::Refused) return;
-    DoTask(*player);
     // Empty hands have nothing to inject with; the rest of the task goes on as with any tool.
     if (player->CurrentJobTool() != JobType::None) {
         if (JobTool* tool = player->GetCurrentJobTool())
@@ -32,8 +28,7 @@ void DoctorTask::OnTriggerEnter(engine::Collider& other) {
         ScheduleReaction(*player, GameSettingData::Instance().doctorTime * 0.5f, "patient's cheer",
                          [this](PlayerModel&) { Happy(); });
     } else {
-        ScheduleReaction(*player, player->GetJobToolTime(player->CurrentJobTool()) * 0.5f, "failure",
-                         [this](PlayerModel& character) { Failure(character); });
+        ScheduleFailure(*player, [this](PlayerModel& character) { Failure(character); });
     }
     RemoveLater();
 }

@@ -70,6 +70,22 @@ void TaskJob::Report(const PlayerModel& player, Outcome outcome) const {
     Contacts().Invoke(*this, outcome);
 }
 
+PlayerModel* TaskJob::BeginTask(engine::Collider& other, Outcome& outcome) {
+    PlayerModel* player = CharacterOf(other);
+    if (!player) return nullptr;
+    DisableOwnCollider();
+    outcome = Judge(player->CurrentJob(), player->CurrentJobTool());
+    Report(*player, outcome);
+    if (outcome == Outcome::Refused) return nullptr;
+    DoTask(*player);
+    return player;
+}
+
+void TaskJob::ScheduleFailure(PlayerModel& player, std::function<void(PlayerModel&)> failure) {
+    ScheduleReaction(player, player.GetJobToolTime(player.CurrentJobTool()) * 0.5f, "failure",
+                     std::move(failure));
+}
+
 void TaskJob::RemoveLater() {
     // A delayed call rather than a delayed destroy, so that the trace's `removed` line carries the time of
     // the removal itself.

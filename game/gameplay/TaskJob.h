@@ -72,6 +72,12 @@ protected:
     void DisableOwnCollider();
     // The `station` trace line of a contact, and the Contacts signal.
     void Report(const PlayerModel& player, Outcome outcome) const;
+    // The opening of a station's contact: a character's collider only, once (the station's collider goes
+    // off), judged and reported; a refused character runs on, any other starts its task here. The character
+    // that started its task, or null when nothing more is to be done.
+    PlayerModel* BeginTask(engine::Collider& other, Outcome& outcome);
+    // The failure reaction, half the held tool's task time from now.
+    void ScheduleFailure(PlayerModel& player, std::function<void(PlayerModel&)> failure);
     // Removes the station's object RemoveDelay seconds of game time from now.
     void RemoveLater();
     // Runs `reaction` after `delay` seconds of unscaled time with the character that touched the station

@@ -11,13 +11,9 @@ TaskJob::Outcome WorkerTask::Judge(JobType, JobType tool) const {
 }
 
 void WorkerTask::OnTriggerEnter(engine::Collider& other) {
-    PlayerModel* player = CharacterOf(other);
+    Outcome outcome = Outcome::Refused;
+    PlayerModel* player = BeginTask(other, outcome);
     if (!player) return;
-    DisableOwnCollider();
-    const Outcome outcome = Judge(player->CurrentJob(), player->CurrentJobTool());
-    Report(*player, outcome);
-    if (outcome == Outcome::Refused) return;
-    DoTask(*player);
     // The bench has no reaction of its own; the work itself is the success.
     GameplaySounds::Play(SoundKeys::TaskSuccess);
     RemoveLater();

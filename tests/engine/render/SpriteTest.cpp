@@ -64,6 +64,15 @@ TEST_F(SpriteTest, DecodingRefusesWhatIsNotAWholeSanePng) {
     huge[16] = 0, huge[17] = 0, huge[18] = 0x10, huge[19] = 0x01;
     std::string zeroWide = png;
     zeroWide[16] = zeroWide[17] = zeroWide[18] = zeroWide[19] = 0;
+    // The pixel chunk claims far more bytes than the file holds: refused before the decoder allocates for it.
+    std::string longChunk = png;
+    const std::size_t idat = longChunk.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    longChunk.replace(idat - 4, 4, std::string("\x70\x00\x00\x00", 4));
+    const auto refused = SpriteImage::DecodePng(longChunk);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.Error().find("chunk 'IDAT' claims 1879048192 bytes"), std::string::npos)
+        << refused.Error();
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"text", "this is not a picture at all"},
