@@ -108,11 +108,16 @@ void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts, const Sprite
     }
     for (const CameraView& cam : frame.cameras) {
         const bool shadows = frame.light.present && frame.light.shadows;
+        // Where the meshes go in parts (a software rasteriser), the target is cleared before the shadow map
+        // is drawn: the rasteriser's threads clear it while the drawing thread transforms the casters. A
+        // graphics chip that draws in tiles clears best as it starts the target's drawing.
+        const bool clearFirst = shadows && _parts > 1;
+        if (clearFirst) Clear(gl, cam);
         Matrix4x4 shadowMatrix(1.0f);
         if (shadows) shadowMatrix = ShadowPass(frame, cam);
         gl.BindFramebuffer(GL_FRAMEBUFFER, target);
         gl.Viewport(0, 0, _width, _height);
-        Clear(gl, cam);
+        if (!clearFirst) Clear(gl, cam);
         MeshPass(frame, cam, shadowMatrix, shadows);
         GlyphPass(frame.worldTextVertices, frame.worldTextBatches, cam.projection * cam.view, cam.right,
                   cam.up, cam.cullingMask);
