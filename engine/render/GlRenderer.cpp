@@ -312,7 +312,8 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
             blending = true;
         }
         int features = g.features;
-        if (_allFeatures) features = LitFeature::Fog | (shadows ? LitFeature::Shadows : 0);
+        if (_allFeatures)
+            features = LitFeature::Fog | LitFeature::Stretched | (shadows ? LitFeature::Shadows : 0);
         if (features != program) {
             gl.UseProgram(_res.lit[static_cast<std::size_t>(features)].id);
             program = features;

@@ -62,6 +62,7 @@ Status GlResources::Create(bool shadowTent) {
         if (f & LitFeature::Shadows)
             defines += shadowTent ? "#define SHADOWS\n#define SHADOW_TENT\n" : "#define SHADOWS\n";
         if (f & LitFeature::Fog) defines += "#define FOG\n";
+        if (f & LitFeature::Stretched) defines += "#define STRETCHED\n";
         if (Status built = lit[static_cast<std::size_t>(f)].Build(gl, defines.c_str(), gl::LitVs, gl::LitFs);
             !built)
             return built;

@@ -9,7 +9,8 @@ namespace engine::gl {
 // part the shadow map can block, and fog towards the background at the far end of the camera's range. Each
 // instance brings its placement and its colour. Compiled once per feature set:
 // SHADOWS samples the shadow map (with SHADOW_TENT four times, for softer edges), FOG fades towards the fog
-// colour; without them the fragment shader does not pay for them. With nothing in shadow and nothing in the
+// colour, STRETCHED turns the normals of a placement that scales unevenly or shears; without them the shaders
+// do not pay for them. With nothing in shadow and nothing in the
 // fog, every variant draws the same pixels.
 inline constexpr const char* LitVs = R"(
 layout(location = 0) in vec3 aPosition;
@@ -29,6 +30,7 @@ out vec3 vWorld;
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+#ifdef STRETCHED
     // Normals go by the inverse transpose of the placement's linear part, which is its matrix of cofactors
     // (whose columns are cross products of its own) over its determinant; only the determinant's sign
     // matters once the normal is normalised. Made here rather than read per instance: fetching an attribute
@@ -36,6 +38,10 @@ void main() {
     vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
     mat3 cofactors = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
     vec3 n = normalize(cofactors * aNormal) * (dot(c0, cofactors[0]) < 0.0 ? -1.0 : 1.0);
+#else
+    // A rotation times one scale, mirrored or not, is its own inverse transpose but for a positive factor.
+    vec3 n = normalize(mat3(aModel) * aNormal);
+#endif
     vNormal = n;
     vColor = aColor;
 #ifdef SHADOWS

@@ -214,6 +214,10 @@ TEST_F(GlRendererTest, TheLeanShaderVariantsDrawWhatTheFullOneDraws) {
         MakeMesh(static_cast<PrimitiveMesh>(i % 4), {static_cast<float>(i % 3) * 2.0f - 2.0f, 0.6f, 3.0f * i},
                  Color(0.9f, 0.3f + 0.05f * static_cast<float>(i), 0.2f), {0.8f, 0.6f, 0.8f});
     MakeMesh(PrimitiveMesh::Sphere, {1, 1, 2}, Color(0.2f, 0.4f, 0.9f, 0.5f));  // see-through
+    // Scaled alike along every axis, mirrored or not: their normals take the lean way.
+    MakeMesh(PrimitiveMesh::Capsule, {-1.5f, 0.8f, 4}, Color(0.8f, 0.8f, 0.3f), {0.7f, 0.7f, 0.7f});
+    MakeMesh(PrimitiveMesh::Cube, {1.5f, 0.5f, 5}, Color(0.3f, 0.8f, 0.8f), {-1, 1, 1});
+    MakeMesh(PrimitiveMesh::Sphere, {0, 0.6f, 7}, Color(0.9f, 0.5f, 0.7f), {1.2f, 1.2f, 1.2f});
     for (ShadowFilter filter : kShadowFilters) {
         GlRenderer* gl = UseShadowFilter(filter);
         ASSERT_NE(gl, nullptr);
