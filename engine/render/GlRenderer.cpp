@@ -108,10 +108,11 @@ void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts, const Sprite
     }
     for (const CameraView& cam : frame.cameras) {
         const bool shadows = frame.light.present && frame.light.shadows;
-        // Where the meshes go in parts (a software rasteriser), the target is cleared before the shadow map
-        // is drawn: the rasteriser's threads clear it while the drawing thread transforms the casters. A
-        // graphics chip that draws in tiles clears best as it starts the target's drawing.
-        const bool clearFirst = shadows && _parts > 1;
+        // Where the meshes go in parts (a software rasteriser), the multisampled target is cleared before the
+        // shadow map is drawn: the rasteriser's threads clear its samples while the drawing thread transforms
+        // the casters (the screen itself, with a sample a pixel, is cheap to clear and was measured to gain
+        // nothing). A graphics chip that draws in tiles clears best as it starts the target's drawing.
+        const bool clearFirst = shadows && _parts > 1 && target != 0;
         if (clearFirst) Clear(gl, cam);
         Matrix4x4 shadowMatrix(1.0f);
         if (shadows) shadowMatrix = ShadowPass(frame, cam);
