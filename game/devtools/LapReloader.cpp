@@ -1,15 +1,12 @@
 #include "game/devtools/LapReloader.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/platform/ProcessMemory.h"
 #include "game/gameplay/Player.h"
 #include "game/scenes/SceneManager.h"
 
@@ -61,17 +58,7 @@ void LapReloader::Account(std::string_view action) const {
 }
 
 std::int64_t LapReloader::ResidentKilobytes() {
-#ifdef __linux__
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return -1;
-    long long size = 0, resident = 0;
-    const bool read = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
-    std::fclose(statm);
-    if (!read) return -1;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-#else
-    return -1;
-#endif
+    return engine::platform::ResidentKilobytes();
 }
 
 }  // namespace Pelorin

@@ -29,7 +29,8 @@ public:
     // Objects alive when the running lap began.
     std::size_t ObjectsAtStart() const { return _objectsAtStart; }
 
-    // The resident memory of this process in kB, or -1 where it cannot be read.
+    // The memory the program holds in kB (see engine/platform/ProcessMemory.h), or -1 where it cannot be
+    // read.
     static std::int64_t ResidentKilobytes();
 
 private:
