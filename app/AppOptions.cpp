@@ -39,6 +39,7 @@ const char* Usage() {
            "settings (KEY=VALUE lines in <data dir>/settings.conf, or --set):\n"
            "  window.width, window.height        window size in pixels (default 540x960)\n"
            "  render.samples                     edge smoothing samples (default 0: 4, or 1 on a software rasteriser)\n"
+           "  render.shadow_filter               1: one lookup, 2: soft 4 x 4 tent (default 0: 2, or 1 in software)\n"
            "  profile.passphrase                 the save file's pass phrase\n"
            "  dev.open_scene, dev.open_popup     a scene or popup to open at start (e.g. Sample)\n"
            "  dev.devtools                       1 wakes the screenshot key (space) and the FPS counter\n"

@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
     run.screenshotsDir = options->screenshotsDir;
     run.everySeconds = options->everySeconds;
     run.samples = engine::Settings::GetInt("render.samples", 0, 0, 64);
+    run.shadowFilter =
+        static_cast<engine::ShadowFilter>(engine::Settings::GetInt("render.shadow_filter", 0, 0, 2));
     run.frameTimes = engine::Settings::GetInt("dev.frame_times", 0, 0, 1) == 1;
 #ifndef NDEBUG
     run.frameTimeReadout = true;  // debug builds only: release pictures stay clean

@@ -56,7 +56,7 @@ Status GameLoop::Open(const RunSettings& settings) {
         Log::Warning("[render] no OpenGL context (", window.Error(), "): the game runs without drawing");
     } else {
         _window = std::move(window.Value());
-        if (auto renderer = CreateOpenGlRenderer(_settings.samples)) {
+        if (auto renderer = CreateOpenGlRenderer(_settings.samples, _settings.shadowFilter)) {
             Log::Info("[render] ", _window->Headless() ? "offscreen, " : "window, ",
                       renderer.Value()->Description());
             rs.SetRenderer(std::move(renderer.Value()));

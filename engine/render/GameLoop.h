@@ -13,6 +13,7 @@
 #include "engine/core/Status.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/FrameTimes.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/Window.h"
 
@@ -30,7 +31,8 @@ struct RunSettings {
     // Measures each frame from its start to the end of its drawing (waiting for the graphics to finish) and
     // logs the median and 90th percentile every 5 s of game time: the same measure on every platform.
     bool frameTimes = false;
-    int samples = 0;   // per pixel, for smooth edges; 1 switches that off, 0 takes what fits the device
+    int samples = 0;  // per pixel, for smooth edges; 1 switches that off, 0 takes what fits the device
+    ShadowFilter shadowFilter = ShadowFilter::Device;  // how shadow edges are smoothed
     bool draw = true;  // false: no window or surface at all, the null renderer, frames stepped as headless
 };
 

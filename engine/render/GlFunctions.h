@@ -31,6 +31,7 @@ namespace engine::gl {
     X(PixelStorei, PIXELSTOREI)                                       \
     X(ReadPixels, READPIXELS)                                         \
     X(Finish, FINISH)                                                 \
+    X(Flush, FLUSH)                                                   \
     X(GenTextures, GENTEXTURES)                                       \
     X(DeleteTextures, DELETETEXTURES)                                 \
     X(BindTexture, BINDTEXTURE)                                       \
@@ -42,6 +43,7 @@ namespace engine::gl {
     X(DeleteBuffers, DELETEBUFFERS)                                   \
     X(BindBuffer, BINDBUFFER)                                         \
     X(BufferData, BUFFERDATA)                                         \
+    X(BufferSubData, BUFFERSUBDATA)                                   \
     X(GenVertexArrays, GENVERTEXARRAYS)                               \
     X(DeleteVertexArrays, DELETEVERTEXARRAYS)                         \
     X(BindVertexArray, BINDVERTEXARRAY)                               \

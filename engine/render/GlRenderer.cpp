@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -38,15 +39,16 @@ bool SoftwareRasteriser(const std::string& n) {
 
 }  // namespace
 
-Result<std::unique_ptr<Renderer>> CreateOpenGlRenderer(int samples) {
-    Result<std::unique_ptr<GlRenderer>> r = GlRenderer::Create(samples);
+Result<std::unique_ptr<Renderer>> CreateOpenGlRenderer(int samples, ShadowFilter shadowFilter) {
+    Result<std::unique_ptr<GlRenderer>> r = GlRenderer::Create(samples, shadowFilter);
     if (!r) return r.GetStatus();
     return std::unique_ptr<Renderer>(std::move(r.Value()));
 }
 
-Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(int samples) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(int samples, ShadowFilter shadowFilter) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     r->_samples = samples;
+    r->_shadowFilter = shadowFilter;
     if (Status ready = r->Init(); !ready) return ready;
     return r;
 }
@@ -59,7 +61,8 @@ std::string GlRenderer::Description() const {
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     return str(GL_VERSION) + ", " + str(GL_RENDERER) + ", " + std::to_string(_samples) +
-           (_samples == 1 ? " sample" : " samples") + " per pixel";
+           (_samples == 1 ? " sample" : " samples") + " per pixel, shadow edges " +
+           (_shadowFilter == ShadowFilter::Tent ? "by a 4 x 4 tent" : "by one lookup");
 }
 
 Status GlRenderer::Init() {
@@ -73,16 +76,17 @@ Status GlRenderer::Init() {
                                std::to_string(needed.major) + "." + std::to_string(needed.minor) +
                                " is needed, the context has " + std::to_string(major) + "." +
                                std::to_string(minor));
-    if (_samples <= 0) {
-        const GLubyte* name = gl.GetString(GL_RENDERER);
-        _samples = SoftwareRasteriser(platform::GlRendererName(reinterpret_cast<const char*>(name)))
-                       ? SoftwareSamples
-                       : HardwareSamples;
-    }
+    const GLubyte* name = gl.GetString(GL_RENDERER);
+    const bool software =
+        SoftwareRasteriser(platform::GlRendererName(name ? reinterpret_cast<const char*>(name) : ""));
+    if (_samples <= 0) _samples = software ? SoftwareSamples : HardwareSamples;
+    _parts = software ? SoftwareParts : 1;
+    if (_shadowFilter != ShadowFilter::Single && _shadowFilter != ShadowFilter::Tent)
+        _shadowFilter = software ? SoftwareShadowFilter : HardwareShadowFilter;
     GLint maxSamples = 1;
     gl.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     _samples = std::clamp(_samples, 1, std::max(1, static_cast<int>(maxSamples)));
-    return _res.Create();
+    return _res.Create(_shadowFilter == ShadowFilter::Tent);
 }
 
 void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts, const SpriteLibrary& sprites) {
@@ -104,11 +108,17 @@ void GlRenderer::Draw(const RenderFrame& frame, FontLibrary& fonts, const Sprite
     }
     for (const CameraView& cam : frame.cameras) {
         const bool shadows = frame.light.present && frame.light.shadows;
+        // Where the meshes go in parts (a software rasteriser), the multisampled target is cleared before the
+        // shadow map is drawn: the rasteriser's threads clear its samples while the drawing thread transforms
+        // the casters (the screen itself, with a sample a pixel, is cheap to clear and was measured to gain
+        // nothing). A graphics chip that draws in tiles clears best as it starts the target's drawing.
+        const bool clearFirst = shadows && _parts > 1 && target != 0;
+        if (clearFirst) Clear(gl, cam);
         Matrix4x4 shadowMatrix(1.0f);
         if (shadows) shadowMatrix = ShadowPass(frame, cam);
         gl.BindFramebuffer(GL_FRAMEBUFFER, target);
         gl.Viewport(0, 0, _width, _height);
-        Clear(gl, cam);
+        if (!clearFirst) Clear(gl, cam);
         MeshPass(frame, cam, shadowMatrix, shadows);
         GlyphPass(frame.worldTextVertices, frame.worldTextBatches, cam.projection * cam.view, cam.right,
                   cam.up, cam.cullingMask);
@@ -177,17 +187,15 @@ Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam
     gl.PolygonOffset(2.0f, 4.0f);
     gl.UseProgram(_res.depth.id);
     const std::vector<Matrix4x4>& instances = _batcher.ShadowInstances();
-    gl.BindBuffer(GL_ARRAY_BUFFER, _res.shadowInstanceVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Matrix4x4)),
-                  instances.data(), GL_STREAM_DRAW);
+    _res.Upload(_res.shadowInstances, instances.data(), instances.size() * sizeof(Matrix4x4));
+    // In one part: the map is cheap to shade, and handing it over in parts gains nothing.
+    PassParts whole;
     for (const InstanceGroup& g : _batcher.ShadowGroups()) {
         const GlResources::MeshBuffers& m = _res.Mesh(g.mesh, g.detail);
         // The light's view does not mirror, so outward faces wind counter-clockwise unless the object does.
         gl.FrontFace(g.mirrored ? GL_CW : GL_CCW);
         gl.BindVertexArray(m.depthVao);
-        _res.PointShadowInstances(g.first);
-        gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                 static_cast<GLsizei>(g.count));
+        DrawInstances(whole, m, g.first, g.count, false);
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.Disable(GL_CULL_FACE);
@@ -196,6 +204,41 @@ Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam
     const Matrix4x4 bias =
         glm::translate(Matrix4x4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4x4(1.0f), Vector3(0.5f));
     return bias * _lightViewProj;
+}
+
+GlRenderer::PassParts GlRenderer::PartsFor(const std::vector<InstanceGroup>& groups) const {
+    PassParts p;
+    if (_parts <= 1) return p;
+    std::uint64_t triangles = 0;
+    for (const InstanceGroup& g : groups)
+        triangles += static_cast<std::uint64_t>(g.count) * TrianglesOf(_res.Mesh(g.mesh, g.detail));
+    const auto n = static_cast<std::uint64_t>(_parts);
+    p.size = std::max<std::uint64_t>((triangles + n - 1) / n, _minPartTriangles);
+    return p;
+}
+
+void GlRenderer::DrawInstances(PassParts& parts, const GlResources::MeshBuffers& m, std::uint32_t first,
+                               std::uint32_t count, bool lit) {
+    const std::uint64_t perInstance = TrianglesOf(m);
+    for (std::uint32_t done = 0; done < count;) {
+        // Whole instances up to the end of the part, at least one.
+        std::uint32_t n = count - done;
+        if (parts.size && perInstance)
+            n = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(
+                (parts.size - std::min(parts.size, parts.filled)) / perInstance, 1, n));
+        if (lit)
+            _res.PointLitInstances(first + done);
+        else
+            _res.PointShadowInstances(first + done);
+        gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                 static_cast<GLsizei>(n));
+        done += n;
+        parts.filled += n * perInstance;
+        if (parts.size && parts.filled >= parts.size) {
+            gl.Flush();
+            parts.filled = 0;
+        }
+    }
 }
 
 float GlRenderer::NormalOffset(float shadowDistance) const {
@@ -251,15 +294,14 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, _res.shadowTexture);
     const std::vector<LitInstance>& instances = _batcher.LitInstances();
-    gl.BindBuffer(GL_ARRAY_BUFFER, _res.litInstanceVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(LitInstance)),
-                  instances.data(), GL_STREAM_DRAW);
+    _res.Upload(_res.litInstances, instances.data(), instances.size() * sizeof(LitInstance));
 
     gl.Enable(GL_CULL_FACE);
     gl.CullFace(GL_BACK);
     gl.Enable(GL_DEPTH_TEST);
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
+    PassParts parts = PartsFor(_batcher.LitGroups());
     // Opaque groups come first with depth writes; see-through ones after them, blended, without.
     bool blending = false;
     int program = -1;
@@ -271,7 +313,8 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
             blending = true;
         }
         int features = g.features;
-        if (_allFeatures) features = LitFeature::Fog | (shadows ? LitFeature::Shadows : 0);
+        if (_allFeatures)
+            features = LitFeature::Fog | LitFeature::Stretched | (shadows ? LitFeature::Shadows : 0);
         if (features != program) {
             gl.UseProgram(_res.lit[static_cast<std::size_t>(features)].id);
             program = features;
@@ -281,9 +324,7 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
         gl.FrontFace(g.mirrored ? GL_CCW : GL_CW);
         const GlResources::MeshBuffers& m = _res.Mesh(g.mesh, g.detail);
         gl.BindVertexArray(m.litVao);
-        _res.PointLitInstances(g.first);
-        gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                 static_cast<GLsizei>(g.count));
+        DrawInstances(parts, m, g.first, g.count, true);
     }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
@@ -307,9 +348,7 @@ void GlRenderer::GlyphPass(const std::vector<GlyphVertex>& vertices, const std::
     bool spriteMode = false;
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindVertexArray(_res.glyphVao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, _res.glyphVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlyphVertex)),
-                  vertices.data(), GL_STREAM_DRAW);
+    _res.Upload(_res.glyphVertices, vertices.data(), vertices.size() * sizeof(GlyphVertex));
     for (const GlyphBatch& b : batches) {
         if (!Draws(cullingMask, b.layer)) continue;
         const bool sprite = _res.IsSprite(b);

@@ -19,8 +19,10 @@ namespace engine {
 class GlRenderer final : public Renderer {
 public:
     // Fails with a message when the context lacks OpenGL 3.3 or a shader does not build. Samples 0 or less:
-    // what fits the device (HardwareSamples, or SoftwareSamples on a software rasteriser).
-    static Result<std::unique_ptr<GlRenderer>> Create(int samples = 0);
+    // what fits the device (HardwareSamples, or SoftwareSamples on a software rasteriser); the same for the
+    // shadow filter (HardwareShadowFilter or SoftwareShadowFilter).
+    static Result<std::unique_ptr<GlRenderer>> Create(int samples = 0,
+                                                      ShadowFilter shadowFilter = ShadowFilter::Device);
     ~GlRenderer() override;
 
     const char* Name() const override { return "opengl"; }
@@ -36,6 +38,12 @@ public:
     static constexpr int SoftwareSamples = 1;
     int Samples() const { return _samples; }
 
+    // A graphics chip's texture unit makes the tent's four lookups cheap; a software rasteriser pays for
+    // each lookup of each pixel in shadow reach, the tent costing it about a third of a shadowed frame.
+    static constexpr ShadowFilter HardwareShadowFilter = ShadowFilter::Tent;
+    static constexpr ShadowFilter SoftwareShadowFilter = ShadowFilter::Single;
+    ShadowFilter GetShadowFilter() const { return _shadowFilter; }
+
     // The shadow map keeps the same texel density whatever the shadow distance, within these bounds: the
     // default distance of 40 gets 1024 texels square, a texel of 4 cm, which the shadow filter's softness
     // hides; a software rasteriser pays for every texel of the map each frame.
@@ -43,6 +51,19 @@ public:
     static constexpr int MinShadowMapSize = 512;
     static constexpr int MaxShadowMapSize = 2048;
     static int ShadowMapSizeFor(float shadowDistance);
+
+    // A software rasteriser's threads shade a frame's triangles only once they are handed over, while the
+    // thread that issues the draws transforms and bins them alone: handing each camera's meshes over in
+    // parts (of at least MinPartTriangles) lets the threads shade one part while the next is transformed.
+    // A graphics chip needs no such help, and one that draws in tiles would pay for it.
+    static constexpr int SoftwareParts = 4;
+    static constexpr std::uint64_t MinPartTriangles = 2000;
+    int Parts() const { return _parts; }
+    // For tests: the number of parts, whatever the device and however few triangles each then holds.
+    void SetParts(int parts) {
+        _parts = std::max(1, parts);
+        _minPartTriangles = 1;
+    }
 
     // Fog begins at this fraction of the camera's far clip.
     static constexpr float FogStart = 0.6f;
@@ -58,6 +79,18 @@ private:
     void MeshPass(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                   bool shadows);
     float NormalOffset(float shadowDistance) const;
+    // A pass handed to the rasteriser in parts: how many triangles each holds (0: the pass is one part) and
+    // how many the current one has so far.
+    struct PassParts {
+        std::uint64_t size = 0, filled = 0;
+    };
+    PassParts PartsFor(const std::vector<InstanceGroup>& groups) const;
+    static std::uint64_t TrianglesOf(const GlResources::MeshBuffers& m) {
+        return static_cast<std::uint64_t>(m.indexCount / 3);
+    }
+    // Draws `count` of the pass's instances from `first` with the bound vertex array, flushing as parts fill.
+    void DrawInstances(PassParts& parts, const GlResources::MeshBuffers& m, std::uint32_t first,
+                       std::uint32_t count, bool lit);
     void SetPassUniforms(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                          bool shadows);
     void GlyphPass(const std::vector<GlyphVertex>& vertices, const std::vector<GlyphBatch>& batches,
@@ -70,7 +103,10 @@ private:
     bool _allFeatures = false;
     int _width = 0, _height = 0;
     int _samples = 1;
+    ShadowFilter _shadowFilter = ShadowFilter::Tent;
     bool _errorLogged = false;
+    int _parts = 1;
+    std::uint64_t _minPartTriangles = MinPartTriangles;
 };
 
 }  // namespace engine

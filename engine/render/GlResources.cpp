@@ -1,6 +1,8 @@
 #include "engine/render/GlResources.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
@@ -38,9 +40,8 @@ GlResources::~GlResources() {
             gl.DeleteVertexArrays(1, &m.depthVao);
         }
     }
-    gl.DeleteBuffers(1, &litInstanceVbo);
-    gl.DeleteBuffers(1, &shadowInstanceVbo);
-    gl.DeleteBuffers(1, &glyphVbo);
+    for (StreamBuffer* b : {&litInstances, &shadowInstances, &glyphVertices})
+        gl.DeleteBuffers(1, &b->id);
     gl.DeleteVertexArrays(1, &glyphVao);
     gl.DeleteTextures(1, &_whiteTexture);
     gl.DeleteTextures(1, &shadowTexture);
@@ -53,15 +54,19 @@ GlResources::~GlResources() {
     if (!_sprites.empty()) gl.DeleteTextures(static_cast<GLsizei>(_sprites.size()), _sprites.data());
 }
 
-Status GlResources::Create() {
+Status GlResources::Create(bool shadowTent) {
     _created = true;
-    static constexpr const char* Defines[LitFeature::Count] = {"", "#define SHADOWS\n", "#define FOG\n",
-                                                               "#define SHADOWS\n#define FOG\n"};
     static_assert(LitFeature::Shadows == 1 && LitFeature::Fog == 2);
-    for (int f = 0; f < LitFeature::Count; ++f)
-        if (Status built = lit[static_cast<std::size_t>(f)].Build(gl, Defines[f], gl::LitVs, gl::LitFs);
+    for (int f = 0; f < LitFeature::Count; ++f) {
+        std::string defines;
+        if (f & LitFeature::Shadows)
+            defines += shadowTent ? "#define SHADOWS\n#define SHADOW_TENT\n" : "#define SHADOWS\n";
+        if (f & LitFeature::Fog) defines += "#define FOG\n";
+        if (f & LitFeature::Stretched) defines += "#define STRETCHED\n";
+        if (Status built = lit[static_cast<std::size_t>(f)].Build(gl, defines.c_str(), gl::LitVs, gl::LitFs);
             !built)
             return built;
+    }
     if (Status built = depth.Build(gl, "", gl::DepthVs, gl::DepthFs); !built) return built;
     if (Status built = glyph.Build(gl, "", gl::GlyphVs, gl::GlyphFs); !built) return built;
     CreateMeshes();
@@ -78,8 +83,8 @@ Status GlResources::Create() {
 }
 
 void GlResources::CreateMeshes() {
-    gl.GenBuffers(1, &litInstanceVbo);
-    gl.GenBuffers(1, &shadowInstanceVbo);
+    gl.GenBuffers(1, &litInstances.id);
+    gl.GenBuffers(1, &shadowInstances.id);
     for (int i = 0; i < PrimitiveMeshCount; ++i) {
         for (int detail = 0; detail < MeshDetailCount; ++detail) {
             const MeshData data =
@@ -109,8 +114,8 @@ void GlResources::CreateMeshes() {
                     gl.EnableVertexAttribArray(1);
                     gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                                            At(offsetof(MeshVertex, normal)));
-                    // Model matrix (four columns), normal matrix (three), colour.
-                    for (GLuint a = 2; a <= 9; ++a) {
+                    // Model matrix (four columns), colour.
+                    for (GLuint a = 2; a <= 6; ++a) {
                         gl.EnableVertexAttribArray(a);
                         gl.VertexAttribDivisor(a, 1);
                     }
@@ -131,29 +136,36 @@ void GlResources::CreateMeshes() {
 void GlResources::PointLitInstances(std::uint32_t first) {
     const std::size_t base = first * sizeof(LitInstance);
     const GLsizei stride = sizeof(LitInstance);
-    gl.BindBuffer(GL_ARRAY_BUFFER, litInstanceVbo);
+    gl.BindBuffer(GL_ARRAY_BUFFER, litInstances.id);
     for (GLuint c = 0; c < 4; ++c)
         gl.VertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
                                At(base + offsetof(LitInstance, model) + c * sizeof(Vector4)));
-    for (GLuint c = 0; c < 3; ++c)
-        gl.VertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                               At(base + offsetof(LitInstance, normalMatrix) + c * sizeof(Vector3)));
-    gl.VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, At(base + offsetof(LitInstance, color)));
+    gl.VertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, At(base + offsetof(LitInstance, color)));
 }
 
 void GlResources::PointShadowInstances(std::uint32_t first) {
     const std::size_t base = first * sizeof(Matrix4x4);
-    gl.BindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo);
+    gl.BindBuffer(GL_ARRAY_BUFFER, shadowInstances.id);
     for (GLuint c = 0; c < 4; ++c)
         gl.VertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
                                At(base + c * sizeof(Vector4)));
 }
 
+void GlResources::Upload(StreamBuffer& b, const void* data, std::size_t bytes) {
+    gl.BindBuffer(GL_ARRAY_BUFFER, b.id);
+    if (bytes > b.capacity) {
+        // Half as much again as asked, so that a slowly growing scene does not grow it every frame.
+        b.capacity = std::max<std::size_t>(bytes + bytes / 2, 4096);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void GlResources::CreateGlyphBuffers() {
     gl.GenVertexArrays(1, &glyphVao);
     gl.BindVertexArray(glyphVao);
-    gl.GenBuffers(1, &glyphVbo);
-    gl.BindBuffer(GL_ARRAY_BUFFER, glyphVbo);
+    gl.GenBuffers(1, &glyphVertices.id);
+    gl.BindBuffer(GL_ARRAY_BUFFER, glyphVertices.id);
     const GLsizei stride = sizeof(GlyphVertex);
     gl.EnableVertexAttribArray(0);
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(GlyphVertex, anchor)));

@@ -71,9 +71,9 @@ public:
     GlResources(const GlResources&) = delete;
     GlResources& operator=(const GlResources&) = delete;
 
-    // Everything that does not depend on the frame; a failure when a shader does not build or the shadow map
-    // cannot be drawn into.
-    Status Create();
+    // Everything that does not depend on the frame, the lit shaders filtering shadows with the tent or a
+    // single lookup; a failure when a shader does not build or the shadow map cannot be drawn into.
+    Status Create(bool shadowTent);
 
     // Font atlases whose pixels changed since they were last uploaded, and sprites new in the library.
     void PrepareTextures(FontLibrary& fonts, const SpriteLibrary& sprites);
@@ -99,8 +99,18 @@ public:
     std::array<gl::Program<LitUniforms>, LitFeature::Count> lit;  // by LitFeature bits
     gl::Program<NoUniforms> depth;
     gl::Program<GlyphUniforms> glyph;
-    GLuint litInstanceVbo = 0, shadowInstanceVbo = 0;
-    GLuint glyphVao = 0, glyphVbo = 0;
+    // A vertex buffer filled anew every frame. Its storage is kept and written over while the data fits, so
+    // that the driver does not allocate and free (and the system clear) fresh memory each frame.
+    struct StreamBuffer {
+        GLuint id = 0;
+        std::size_t capacity = 0;  // bytes
+    };
+    // Binds the buffer to GL_ARRAY_BUFFER with `bytes` of `data` at its start, growing it when they do not
+    // fit.
+    void Upload(StreamBuffer& buffer, const void* data, std::size_t bytes);
+
+    StreamBuffer litInstances, shadowInstances, glyphVertices;
+    GLuint glyphVao = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
 
 private:

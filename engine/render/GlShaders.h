@@ -7,33 +7,46 @@ namespace engine::gl {
 
 // Meshes, drawn instanced: a base colour, a hemisphere of ambient light, one directional light whose direct
 // part the shadow map can block, and fog towards the background at the far end of the camera's range. Each
-// instance brings its placement, the matrix for its normals and its colour. Compiled once per feature set:
-// SHADOWS samples the shadow map, FOG fades towards the fog colour; without them the fragment shader does not
-// pay for them. With nothing in shadow and nothing in the fog, every variant draws the same pixels.
+// instance brings its placement and its colour. Compiled once per feature set:
+// SHADOWS samples the shadow map (with SHADOW_TENT four times, for softer edges), FOG fades towards the fog
+// colour, STRETCHED turns the normals of a placement that scales unevenly or shears; without them the shaders
+// do not pay for them. With nothing in shadow and nothing in the
+// fog, every variant draws the same pixels.
 inline constexpr const char* LitVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
-layout(location = 6) in mat3 aNormalMatrix;
-layout(location = 9) in vec4 aColor;
+layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 flat out vec4 vColor;
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
-out vec4 vShadow;
+out vec3 vShadow;
 #endif
 #ifdef FOG
 out vec3 vWorld;
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(aNormalMatrix * aNormal);
+#ifdef STRETCHED
+    // Normals go by the inverse transpose of the placement's linear part, which is its matrix of cofactors
+    // (whose columns are cross products of its own) over its determinant; only the determinant's sign
+    // matters once the normal is normalised. Made here rather than read per instance: fetching an attribute
+    // costs a software rasteriser more than the arithmetic.
+    vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
+    mat3 cofactors = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+    vec3 n = normalize(cofactors * aNormal) * (dot(c0, cofactors[0]) < 0.0 ? -1.0 : 1.0);
+#else
+    // A rotation times one scale, mirrored or not, is its own inverse transpose but for a positive factor.
+    vec3 n = normalize(mat3(aModel) * aNormal);
+#endif
     vNormal = n;
     vColor = aColor;
 #ifdef SHADOWS
-    vShadow = uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0);
+    // The light's projection is orthographic: w stays 1, and a coordinate fewer is carried per fragment.
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
 #endif
 #ifdef FOG
     vWorld = world.xyz;
@@ -50,13 +63,14 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 #ifdef SHADOWS
-in vec4 vShadow;
+in vec3 vShadow;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 float Shadowed() {
-    vec3 p = vShadow.xyz / vShadow.w;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 0.0;
+#ifdef SHADOW_TENT
     // Nine filtered lookups a texel apart weigh the 4 x 4 texels around the point by (1 - f, 1, 1, f) along
     // each axis, f being the point's place between texel centres; two filtered lookups per axis, each between
     // a pair of those texels and weighted by its pair's sum, give the same weights: four lookups, not nine.
@@ -66,14 +80,18 @@ float Shadowed() {
     vec2 wa = 2.0 - f, wb = 1.0 + f;
     vec2 a = (i - 0.5 + 1.0 / wa) * uShadowTexel;
     vec2 b = (i + 1.5 + f / wb) * uShadowTexel;
-    float lit = wa.x * wa.y * texture(uShadowMap, vec3(a.x, a.y, p.z)) +
-                wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, p.z)) +
-                wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, p.z)) +
-                wb.x * wb.y * texture(uShadowMap, vec3(b.x, b.y, p.z));
+    float lit = (wa.x * wa.y * texture(uShadowMap, vec3(a.x, a.y, p.z)) +
+                 wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, p.z)) +
+                 wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, p.z)) +
+                 wb.x * wb.y * texture(uShadowMap, vec3(b.x, b.y, p.z))) / 9.0;
+#else
+    // One filtered lookup: the 2 x 2 texels around the point, weighed by its place between them.
+    float lit = texture(uShadowMap, p);
+#endif
     // Fade out towards the edge of the shadowed area instead of stopping at a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    return (1.0 - lit / 9.0) * fade;
+    return (1.0 - lit) * fade;
 }
 #endif
 #ifdef FOG

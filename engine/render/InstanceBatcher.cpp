@@ -15,6 +15,16 @@ float Scale(const Matrix4x4& m) {
     return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
+// Whether the placement's linear part is more than a rotation (mirrored or not) times one scale.
+bool Stretches(const Matrix4x4& m) {
+    const Vector3 c0(m[0]), c1(m[1]), c2(m[2]);
+    const float l0 = glm::dot(c0, c0), l1 = glm::dot(c1, c1), l2 = glm::dot(c2, c2);
+    const float tolerance = 1e-5f * std::max({l0, l1, l2});
+    return std::fabs(l0 - l1) > tolerance || std::fabs(l1 - l2) > tolerance ||
+           std::fabs(glm::dot(c0, c1)) > tolerance || std::fabs(glm::dot(c1, c2)) > tolerance ||
+           std::fabs(glm::dot(c0, c2)) > tolerance;
+}
+
 // The six planes of a view volume, to skip what lies wholly outside it: a software rasteriser pays for every
 // vertex it is given.
 class Volume {
@@ -41,9 +51,8 @@ MeshDetail DetailFor(PrimitiveMesh mesh, float roundRadius) {
                                                                                : MeshDetail::Full;
 }
 
-std::uint8_t SubKey(MeshDetail detail, bool mirrored, std::uint8_t features) {
-    return static_cast<std::uint8_t>((detail == MeshDetail::Low ? 1 : 0) | (mirrored ? 2 : 0) |
-                                     features << 2);
+int SubKey(MeshDetail detail, bool mirrored, std::uint8_t features) {
+    return static_cast<int>((detail == MeshDetail::Low ? 1 : 0) | (mirrored ? 2 : 0) | features << 2);
 }
 
 // A bucket's key is the mesh times the sub-keys, plus its sub-key.
@@ -102,14 +111,15 @@ void InstanceBatcher::BuildLit(const std::vector<MeshDraw>& meshes, const LitVie
             light.Touches(centre, radius * 1.001f + view.shadowReach + 1e-3f))
             features |= LitFeature::Shadows;
         if (glm::length(centre - view.position) + radius > view.fogStart) features |= LitFeature::Fog;
+        if (Stretches(d.model)) features |= LitFeature::Stretched;
         const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
         const int key =
             static_cast<int>(d.mesh) * SubKeys + SubKey(DetailFor(d.mesh, round), mirrored, features);
         if (d.color.a < 1.0f) {
-            _keys[i] = static_cast<std::uint8_t>(key | BlendedBit);
+            _keys[i] = static_cast<std::uint16_t>(key | BlendedBit);
             ++blended;
         } else {
-            _keys[i] = static_cast<std::uint8_t>(key);
+            _keys[i] = static_cast<std::uint16_t>(key);
             ++_counts[static_cast<std::size_t>(key)];
         }
     }
@@ -130,7 +140,7 @@ void InstanceBatcher::BuildLit(const std::vector<MeshDraw>& meshes, const LitVie
     std::uint32_t next = opaque;
     int lastBlended = -1;
     for (std::size_t i = 0; i < meshes.size(); ++i) {
-        const std::uint8_t key = _keys[i];
+        const std::uint16_t key = _keys[i];
         if (key == Culled) continue;
         const MeshDraw& d = meshes[i];
         std::uint32_t at;
@@ -145,9 +155,6 @@ void InstanceBatcher::BuildLit(const std::vector<MeshDraw>& meshes, const LitVie
         }
         LitInstance& inst = _lit[at];
         inst.model = d.model;
-        const glm::mat3 linear(d.model);
-        const float det = glm::determinant(linear);
-        inst.normalMatrix = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
         inst.color = d.color;
     }
 }
@@ -172,7 +179,7 @@ void InstanceBatcher::BuildShadow(const std::vector<MeshDraw>& meshes, const Sha
         const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
         const MeshDetail detail = DetailFor(d.mesh, 0.5f * scale * view.texelsPerUnit);
         const int key = static_cast<int>(d.mesh) * SubKeys + SubKey(detail, mirrored, 0);
-        _keys[i] = static_cast<std::uint8_t>(key);
+        _keys[i] = static_cast<std::uint16_t>(key);
         ++_counts[static_cast<std::size_t>(key)];
     }
     _shadowGroups.clear();

@@ -21,13 +21,15 @@ namespace engine {
 namespace LitFeature {
 inline constexpr std::uint8_t Shadows = 1;  // some of it may lie in the shadow map
 inline constexpr std::uint8_t Fog = 2;      // some of it reaches into the fog
-inline constexpr int Count = 4;
+// Its placement stretches, or shears, it: its normals need the placement's inverse transpose, not the
+// placement itself (which, scaled the same along every axis, turns them the same way).
+inline constexpr std::uint8_t Stretched = 4;
+inline constexpr int Count = 8;
 }  // namespace LitFeature
 
-// One instance of the lit pass as its vertex shader reads it.
+// One instance of the lit pass as its vertex shader reads it (which makes the normals' matrix itself).
 struct LitInstance {
     Matrix4x4 model;
-    glm::mat3 normalMatrix;
     Color color;
 };
 
@@ -84,15 +86,16 @@ public:
     // Radius of a sphere around the mesh's origin that holds the whole mesh, at unit scale.
     static float BoundingRadius(PrimitiveMesh mesh);
 
-    // Instances are sorted into buckets by mesh and, within a mesh, by detail, winding and two feature bits.
-    static constexpr int SubKeys = 16;
+    // Instances are sorted into buckets by mesh and, within a mesh, by detail, winding and three feature
+    // bits.
+    static constexpr int SubKeys = 32;
     static constexpr int LitKeys = PrimitiveMeshCount * SubKeys;
 
 private:
-    static constexpr std::uint8_t Culled = 0xFF;
-    static constexpr std::uint8_t BlendedBit = 0x80;
+    static constexpr std::uint16_t Culled = 0xFFFF;
+    static constexpr std::uint16_t BlendedBit = 0x8000;
 
-    std::vector<std::uint8_t> _keys;  // per frame mesh: its bucket, or Culled
+    std::vector<std::uint16_t> _keys;  // per frame mesh: its bucket, or Culled
     std::array<std::uint32_t, LitKeys> _counts{};
     std::vector<LitInstance> _lit;
     std::vector<InstanceGroup> _litGroups;

@@ -38,11 +38,17 @@ public:
     virtual void Finish() {}
 };
 
+// How a shadow's edge is smoothed: by one filtered lookup of the shadow map (a texel wide, cheap), by a tent
+// over 4 x 4 texels (four lookups, soft) or as fits the device.
+enum class ShadowFilter : std::int32_t { Device = 0, Single = 1, Tent = 2 };
+
 // The OpenGL 3.3 renderer for the context that is current (see Window), drawing with `samples` samples per
 // pixel for smooth edges (1: none; more than the context allows: its maximum; 0: what fits the device, fewer
-// on a software rasteriser); a failure with a message when that context cannot draw. Destroy it while the
-// context still exists.
-Result<std::unique_ptr<Renderer>> CreateOpenGlRenderer(int samples = 0);
+// on a software rasteriser) and its shadows' edges smoothed by `shadowFilter` (the device's choice being the
+// cheap one on a software rasteriser); a failure with a message when that context cannot draw. Destroy it
+// while the context still exists.
+Result<std::unique_ptr<Renderer>> CreateOpenGlRenderer(int samples = 0,
+                                                       ShadowFilter shadowFilter = ShadowFilter::Device);
 
 // Draws nothing and counts what it was given; its picture is black, at the frame's size, so that captures
 // can be checked where no graphics context exists.

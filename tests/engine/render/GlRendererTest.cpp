@@ -33,7 +33,24 @@ void ExpectColor(const Color& got, const Color& want, float tolerance, const cha
     EXPECT_NEAR(got.b, want.b, tolerance) << where;
 }
 
-class GlRendererTest : public GlTest {};
+class GlRendererTest : public GlTest {
+protected:
+    // From here on, frames are drawn by a renderer that filters shadows this way.
+    GlRenderer* UseShadowFilter(ShadowFilter filter) {
+        auto made = GlRenderer::Create(0, filter);
+        EXPECT_TRUE(made) << made.Error();
+        if (!made) return nullptr;
+        GlRenderer* renderer = made.Value().get();
+        RenderSystem::Current().SetRenderer(std::move(made.Value()));
+        return renderer;
+    }
+};
+
+constexpr ShadowFilter kShadowFilters[] = {ShadowFilter::Single, ShadowFilter::Tent};
+
+const char* NameOf(ShadowFilter f) {
+    return f == ShadowFilter::Tent ? "tent" : "single lookup";
+}
 
 TEST_F(GlRendererTest, ARedCubeIsRedWhereTheCameraSeesItAndTheBackgroundElsewhere) {
     MakeCamera({0, 0, 0}, {0, 0, 0}, Color(0, 0, 1));
@@ -56,13 +73,28 @@ TEST_F(GlRendererTest, TheSideFacingTheLightIsBrighterThanTheSideAway) {
     MakeCamera({0, 0, 0});
     Light& light = MakeLight({0, 0, 0});
     light.shadows = false;
-    MakeMesh(PrimitiveMesh::Sphere, {0, 0, 3}, Color::White());
-    const float lit = Draw().At(Width / 2, Height / 2).g;
-    light.transform().SetEulerAngles({0, 180, 0});  // now shining at the camera, onto the far side
-    const float unlit = Draw().At(Width / 2, Height / 2).g;
-    EXPECT_GT(lit, 0.95f);
-    EXPECT_LT(unlit, 0.6f) << "only the ambient light reaches the side away from the light";
-    EXPECT_GT(unlit, 0.2f) << "the ambient light still does";
+    // Mirrored or stretched, an object's normals still point out of it.
+    struct Case {
+        const char* what;
+        PrimitiveMesh mesh;
+        Vector3 scale;
+    };
+    const Case cases[] = {{"sphere", PrimitiveMesh::Sphere, {1, 1, 1}},
+                          {"mirrored sphere", PrimitiveMesh::Sphere, {-1, 1, 1}},
+                          {"stretched sphere", PrimitiveMesh::Sphere, {2, 0.5f, 1.5f}},
+                          {"mirrored cube", PrimitiveMesh::Cube, {1, 1, -1}}};
+    for (const Case& c : cases) {
+        MeshRenderer& mesh = MakeMesh(c.mesh, {0, 0, 3}, Color::White(), c.scale);
+        light.transform().SetEulerAngles({0, 0, 0});
+        const float lit = Draw().At(Width / 2, Height / 2).g;
+        light.transform().SetEulerAngles({0, 180, 0});  // now shining at the camera, onto the far side
+        const float unlit = Draw().At(Width / 2, Height / 2).g;
+        EXPECT_GT(lit, 0.95f) << c.what;
+        EXPECT_LT(unlit, 0.6f) << c.what << ": only the ambient light reaches the side away from the light";
+        EXPECT_GT(unlit, 0.2f) << c.what << ": the ambient light still does";
+        Destroy(mesh.gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(GlRendererTest, AnObjectCastsItsShadowOnTheGroundAwayFromTheLight) {
@@ -86,20 +118,24 @@ TEST_F(GlRendererTest, AnObjectCastsItsShadowOnTheGroundAwayFromTheLight) {
     Camera& cam = *Camera::Main();
     const Vector3 far = cam.WorldToScreenPoint({0, 0, 1.15f});    // where the caster's shadow falls
     const Vector3 near = cam.WorldToScreenPoint({0, 0, -1.15f});  // the same distance towards the light
-    for (const Caster& c : casters) {
-        light.shadows = true;
-        MeshRenderer& caster = MakeMesh(c.mesh, {0, 2, 0}, Color::Red(), c.scale);
-        const PixelImage img = Draw();
-        const Color shadowed = img.At(static_cast<int>(far.x), static_cast<int>(far.y));
-        const Color open = img.At(static_cast<int>(near.x), static_cast<int>(near.y));
-        EXPECT_GT(open.r, 0.8f) << c.what;
-        EXPECT_LT(shadowed.r, open.r - 0.3f) << c.what << ": the shadow darkens the ground";
-        light.shadows = false;
-        const Color without = Draw().At(static_cast<int>(far.x), static_cast<int>(far.y));
-        EXPECT_NEAR(without.r, open.r, kTolerance)
-            << c.what << ": without shadows that spot is lit like the rest";
-        Destroy(caster.gameObject());
-        Frames(1);
+    for (ShadowFilter filter : kShadowFilters) {
+        ASSERT_TRUE(UseShadowFilter(filter));
+        for (const Caster& c : casters) {
+            light.shadows = true;
+            MeshRenderer& caster = MakeMesh(c.mesh, {0, 2, 0}, Color::Red(), c.scale);
+            const PixelImage img = Draw();
+            const Color shadowed = img.At(static_cast<int>(far.x), static_cast<int>(far.y));
+            const Color open = img.At(static_cast<int>(near.x), static_cast<int>(near.y));
+            EXPECT_GT(open.r, 0.8f) << c.what << ", " << NameOf(filter);
+            EXPECT_LT(shadowed.r, open.r - 0.3f)
+                << c.what << ", " << NameOf(filter) << ": the shadow darkens the ground";
+            light.shadows = false;
+            const Color without = Draw().At(static_cast<int>(far.x), static_cast<int>(far.y));
+            EXPECT_NEAR(without.r, open.r, kTolerance)
+                << c.what << ", " << NameOf(filter) << ": without shadows that spot is lit like the rest";
+            Destroy(caster.gameObject());
+            Frames(1);
+        }
     }
 }
 
@@ -122,6 +158,22 @@ TEST_F(GlRendererTest, TheDefaultSampleCountFitsTheDeviceAndAnAskedOneIsKept) {
     }
 }
 
+TEST_F(GlRendererTest, TheDefaultShadowFilterFitsTheDeviceAndAnAskedOneIsKept) {
+    auto* current = dynamic_cast<GlRenderer*>(&RenderSystem::Current().GetRenderer());
+    ASSERT_NE(current, nullptr);
+    const bool software = current->Description().find("llvmpipe") != std::string::npos ||
+                          current->Description().find("softpipe") != std::string::npos;
+    EXPECT_EQ(current->GetShadowFilter(),
+              software ? GlRenderer::SoftwareShadowFilter : GlRenderer::HardwareShadowFilter)
+        << current->Description();
+    for (ShadowFilter asked : kShadowFilters) {
+        auto made = GlRenderer::Create(0, asked);
+        ASSERT_TRUE(made) << made.Error();
+        EXPECT_EQ(made.Value()->GetShadowFilter(), asked);
+        EXPECT_EQ(made.Value()->Samples(), current->Samples()) << "the samples still fit the device";
+    }
+}
+
 // The largest difference of any channel of any pixel, in 255ths.
 int MaxDifference(const PixelImage& a, const PixelImage& b) {
     EXPECT_EQ(a.rgba.size(), b.rgba.size());
@@ -140,11 +192,15 @@ TEST_F(GlRendererTest, ShadowsOnWithNothingInShadowDrawTheSameAsShadowsOff) {
     MakeMesh(PrimitiveMesh::Quad, {0, 0, 9}, Color::White(), {12, 12, 1});
     MakeMesh(PrimitiveMesh::Cube, {0, 0, 4}, Color(0.9f, 0.4f, 0.2f));
     MakeMesh(PrimitiveMesh::Cube, {0, 0.4f, 6}, Color(0.2f, 0.8f, 0.3f), {1.5f, 0.5f, 1});
-    const PixelImage on = Draw();
-    light.shadows = false;
-    const PixelImage off = Draw();
-    EXPECT_LE(MaxDifference(on, off), 1);
-    EXPECT_GT(on.At(Width / 2, Height / 2).r, 0.8f) << "the near cube is drawn";
+    for (ShadowFilter filter : kShadowFilters) {
+        ASSERT_TRUE(UseShadowFilter(filter));
+        light.shadows = true;
+        const PixelImage on = Draw();
+        light.shadows = false;
+        const PixelImage off = Draw();
+        EXPECT_LE(MaxDifference(on, off), 1) << NameOf(filter);
+        EXPECT_GT(on.At(Width / 2, Height / 2).r, 0.8f) << "the near cube is drawn";
+    }
 }
 
 TEST_F(GlRendererTest, TheLeanShaderVariantsDrawWhatTheFullOneDraws) {
@@ -158,16 +214,42 @@ TEST_F(GlRendererTest, TheLeanShaderVariantsDrawWhatTheFullOneDraws) {
         MakeMesh(static_cast<PrimitiveMesh>(i % 4), {static_cast<float>(i % 3) * 2.0f - 2.0f, 0.6f, 3.0f * i},
                  Color(0.9f, 0.3f + 0.05f * static_cast<float>(i), 0.2f), {0.8f, 0.6f, 0.8f});
     MakeMesh(PrimitiveMesh::Sphere, {1, 1, 2}, Color(0.2f, 0.4f, 0.9f, 0.5f));  // see-through
+    // Scaled alike along every axis, mirrored or not: their normals take the lean way.
+    MakeMesh(PrimitiveMesh::Capsule, {-1.5f, 0.8f, 4}, Color(0.8f, 0.8f, 0.3f), {0.7f, 0.7f, 0.7f});
+    MakeMesh(PrimitiveMesh::Cube, {1.5f, 0.5f, 5}, Color(0.3f, 0.8f, 0.8f), {-1, 1, 1});
+    MakeMesh(PrimitiveMesh::Sphere, {0, 0.6f, 7}, Color(0.9f, 0.5f, 0.7f), {1.2f, 1.2f, 1.2f});
+    for (ShadowFilter filter : kShadowFilters) {
+        GlRenderer* gl = UseShadowFilter(filter);
+        ASSERT_NE(gl, nullptr);
+        for (bool shadows : {true, false}) {
+            light.shadows = shadows;
+            gl->SetAllFeatures(false);
+            const PixelImage lean = Draw();
+            gl->SetAllFeatures(true);
+            const PixelImage full = Draw();
+            gl->SetAllFeatures(false);
+            EXPECT_LE(MaxDifference(lean, full), 1)
+                << NameOf(filter) << (shadows ? ", with shadows" : ", without shadows");
+        }
+    }
+}
+
+TEST_F(GlRendererTest, MeshesHandedOverInPartsDrawWhatTheyDrawWhole) {
+    // Opaque and see-through meshes of every kind, so that parts end inside groups and between them.
+    MakeCamera({0, 4, -6}, {20, 0, 0}, Color(0.6f, 0.7f, 0.9f));
+    MakeLight({50, -30, 0});
+    MakeMesh(PrimitiveMesh::Plane, {0, 0, 15}, Color(0.5f, 0.8f, 0.4f), {3, 1, 4}).castShadows = false;
+    for (int i = 0; i < 40; ++i)
+        MakeMesh(static_cast<PrimitiveMesh>(i % 4),
+                 {static_cast<float>(i % 5) * 1.5f - 3.0f, 0.6f, 1.5f * static_cast<float>(i / 5)},
+                 Color(0.9f, 0.3f + 0.015f * static_cast<float>(i), 0.2f, i % 7 == 3 ? 0.5f : 1.0f));
     auto* gl = dynamic_cast<GlRenderer*>(&RenderSystem::Current().GetRenderer());
     ASSERT_NE(gl, nullptr);
-    for (bool shadows : {true, false}) {
-        light.shadows = shadows;
-        gl->SetAllFeatures(false);
-        const PixelImage lean = Draw();
-        gl->SetAllFeatures(true);
-        const PixelImage full = Draw();
-        gl->SetAllFeatures(false);
-        EXPECT_LE(MaxDifference(lean, full), 1) << (shadows ? "with shadows" : "without shadows");
+    gl->SetParts(1);
+    const PixelImage whole = Draw();
+    for (int parts : {2, 7, 1000}) {
+        gl->SetParts(parts);
+        EXPECT_EQ(MaxDifference(Draw(), whole), 0) << parts << " parts";
     }
 }
 

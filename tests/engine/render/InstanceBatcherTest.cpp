@@ -79,9 +79,6 @@ TEST(InstanceBatcherTest, GroupsShareMeshWindingAndTransparencyAndKeepTheFramesO
             EXPECT_EQ(inst.color.a, d.color.a);
         }
     }
-    // The normals of the mirrored cube still point out of it.
-    const LitInstance& mirrored = b.LitInstances()[b.LitGroups()[1].first];
-    EXPECT_LT((mirrored.normalMatrix * Vector3(1, 0, 0)).x, 0.0f);
 }
 
 TEST(InstanceBatcherTest, LeavesOutWhatTheCameraCannotSee) {
@@ -110,6 +107,7 @@ TEST(InstanceBatcherTest, ChoosesTheLeanVariantsWhereNothingNeedsTheirFeatures) 
         float mapAt;  // where along z the shadow map's volume is centred
         bool shadows, receive;
         std::uint8_t features;
+        Vector3 scale = {1, 1, 1};
     };
     // The fog begins 60 from the camera; the cube reaches 0.87 from its centre.
     const Case cases[] = {
@@ -125,9 +123,12 @@ TEST(InstanceBatcherTest, ChoosesTheLeanVariantsWhereNothingNeedsTheirFeatures) 
          true,
          true,
          LitFeature::Fog | LitFeature::Shadows},
+        {"scaled alike along every axis", {0, 0, 5}, 5, false, true, 0, {2, 2, 2}},
+        {"mirrored, scaled alike", {0, 0, 5}, 5, false, true, 0, {-2, 2, 2}},
+        {"stretched", {0, 0, 5}, 5, false, true, LitFeature::Stretched, {1, 2, 1}},
     };
     for (const Case& c : cases) {
-        std::vector<MeshDraw> frame = {Draw(PrimitiveMesh::Cube, c.at)};
+        std::vector<MeshDraw> frame = {Draw(PrimitiveMesh::Cube, c.at, 1.0f, c.scale)};
         frame[0].receiveShadows = c.receive;
         LitView view = View();
         view.shadows = c.shadows;
@@ -137,6 +138,14 @@ TEST(InstanceBatcherTest, ChoosesTheLeanVariantsWhereNothingNeedsTheirFeatures) 
         ASSERT_EQ(b.LitGroups().size(), 1u) << c.what;
         EXPECT_EQ(b.LitGroups()[0].features, c.features) << c.what;
     }
+    // Rotated under a stretched parent: sheared, though no axis of its own is scaled.
+    std::vector<MeshDraw> frame = {Draw(PrimitiveMesh::Cube, {0, 0, 5})};
+    frame[0].model = frame[0].model * glm::scale(Matrix4x4(1.0f), Vector3(1, 2, 1)) *
+                     glm::rotate(Matrix4x4(1.0f), 0.6f, Vector3(0, 0, 1));
+    InstanceBatcher b;
+    b.BuildLit(frame, View());
+    ASSERT_EQ(b.LitGroups().size(), 1u);
+    EXPECT_EQ(b.LitGroups()[0].features, LitFeature::Stretched) << "sheared";
 }
 
 TEST(InstanceBatcherTest, RoundMeshesSmallOnTheScreenTakeTheLowDetail) {
