@@ -17,10 +17,10 @@ struct AppOptions {
     double seconds = -1;  // or after this much game time
     std::string screenshotsDir;
     double everySeconds = 1.0;
-    std::string dataDir;                // empty: the user's data folder
-    std::string assetsDir;              // empty: the assets the build was made with
-    std::string traceFile;              // the play trace goes here (JSON lines); empty: no trace
-    bool noRender = false;              // run undrawn, without any window or surface (so no screenshots)
+    std::string dataDir;    // empty: the user's data folder
+    std::string assetsDir;  // empty: the assets the build was made with
+    std::string traceFile;  // the play trace goes here (JSON lines); empty: no trace
+    bool noRender = false;  // run undrawn, without any window or surface (so no screenshots)
     // The autoplay's policy ("" for the default) when the game plays itself.
     std::optional<std::string> autoplay;
     std::vector<std::string> settings;  // "key=value", applied after settings.conf

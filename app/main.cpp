@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
     if (!world.LoadScene(kBootScene)) return Fail("cannot load the boot scene from " + ws.assetsPath);
     Pelorin::ActivateDevTools(engine::Settings::GetInt("dev.devtools", 0, 0, 1) == 1);
     OpenDevScenes();
-    if (options->autoplay) Pelorin::AutoPlayer::Launch(Pelorin::AutoplayPolicy::Parse(*options->autoplay).Value());
+    if (options->autoplay)
+        Pelorin::AutoPlayer::Launch(Pelorin::AutoplayPolicy::Parse(*options->autoplay).Value());
 
     const long frame = loop.Run();
     world.Quit();

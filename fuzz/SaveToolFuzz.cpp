@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(code == 0 ? !out.empty() && err.empty() : code == 1 && out.empty() && !err.empty());
         if (code == 0) {
             Pelorin::UserData shown;
-            fuzz::Check(static_cast<bool>(engine::JsonUtility::FromJson(
-                std::string_view(out).substr(0, out.size() - 1), shown,
-                engine::JsonUtility::UnknownKeys::Ignore)));
+            fuzz::Check(static_cast<bool>(
+                engine::JsonUtility::FromJson(std::string_view(out).substr(0, out.size() - 1), shown,
+                                              engine::JsonUtility::UnknownKeys::Ignore)));
         }
         fuzz::Check(fuzz::ReadAll(file) == rest);
     }

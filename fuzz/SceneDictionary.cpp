@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
         Names visitor(words);
         component->VisitFields(visitor);
     }
-    for (const char* key : {"objects", "name", "active", "layer", "transform", "position", "rotation", "scale",
-                            "components", "type", "enabled", "fields", "children", "prefab", "overrides",
-                            "path", "object"})
+    for (const char* key :
+         {"objects", "name", "active", "layer", "transform", "position", "rotation", "scale", "components",
+          "type", "enabled", "fields", "children", "prefab", "overrides", "path", "object"})
         words.emplace(key);
     for (const std::string& w : words)
         Print("\"" + w + "\"");
@@ -93,9 +93,9 @@ int main(int argc, char** argv) {
             Print("\"" + (std::string_view(folder) == "resources/Sound" ? "Sound/" + stem : stem) + "\"");
         }
     }
-    for (const char* token : {"true", "false", "null", "[0, 0, 0]", "[1, 1, 1]", "{\"type\": ",
-                              "{\"name\": \"A\", \"components\": [", "\"fields\": {", "1e309", "-1",
-                              "#FFFFFFFF", "NaN", "0.5"})
+    for (const char* token : {"true", "false", "null", "[0, 0, 0]", "[1, 1, 1]",
+                              "{\"type\": ", "{\"name\": \"A\", \"components\": [", "\"fields\": {", "1e309",
+                              "-1", "#FFFFFFFF", "NaN", "0.5"})
         Print(token);
     return 0;
 }

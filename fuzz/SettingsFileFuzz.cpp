@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (s.empty() || s.front() == '#') continue;
         const std::size_t eq = s.find('=');
-        const std::string_view key = eq == std::string_view::npos ? std::string_view{} : Trim(s.substr(0, eq));
+        const std::string_view key =
+            eq == std::string_view::npos ? std::string_view{} : Trim(s.substr(0, eq));
         if (key.empty()) {
             expectedBad.push_back("settings.conf:" + std::to_string(number) + ": expected 'key = value'");
             continue;

@@ -87,7 +87,8 @@ Result<JavaValue> DesktopJava::GetStatic(const JavaObject& cls, std::string_view
     if (!c || !c->isClass)
         return Status::Failure("java.lang.IllegalStateException: not a live class reference");
     if (c->className == VersionClass && field == "SDK_INT")
-        return JavaValue(static_cast<std::int32_t>(Settings::GetInt("android.sdk_int", DefaultSdkInt, 1, 1000)));
+        return JavaValue(
+            static_cast<std::int32_t>(Settings::GetInt("android.sdk_int", DefaultSdkInt, 1, 1000)));
     if (c->className == PlayerClass && field == "currentActivity")
         return JavaValue(New(std::string(ActivityClass)));
     if (c->className == ToastClass && (field == "LENGTH_SHORT" || field == "LENGTH_LONG"))

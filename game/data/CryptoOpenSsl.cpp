@@ -11,8 +11,8 @@ namespace Pelorin::Crypto {
 
 bool Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const std::uint8_t> salt, int iterations,
                     std::span<std::uint8_t> out) {
-    if (passPhrase.size() > static_cast<std::size_t>(INT_MAX) || salt.size() > static_cast<std::size_t>(INT_MAX) ||
-        out.size() > static_cast<std::size_t>(INT_MAX))
+    if (passPhrase.size() > static_cast<std::size_t>(INT_MAX) ||
+        salt.size() > static_cast<std::size_t>(INT_MAX) || out.size() > static_cast<std::size_t>(INT_MAX))
         return false;
     return PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), salt.data(),
                                   static_cast<int>(salt.size()), iterations, static_cast<int>(out.size()),
@@ -24,6 +24,8 @@ bool RandomBytes(std::span<std::uint8_t> out) {
     return RAND_bytes(out.data(), static_cast<int>(out.size())) == 1;
 }
 
-void Wipe(void* data, std::size_t size) { OPENSSL_cleanse(data, size); }
+void Wipe(void* data, std::size_t size) {
+    OPENSSL_cleanse(data, size);
+}
 
 }  // namespace Pelorin::Crypto

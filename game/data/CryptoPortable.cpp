@@ -9,8 +9,12 @@ bool Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const std::uint8_t> s
     return PortableCrypto::Pbkdf2HmacSha1(passPhrase, salt, iterations, out);
 }
 
-bool RandomBytes(std::span<std::uint8_t> out) { return PortableCrypto::RandomBytes(out); }
+bool RandomBytes(std::span<std::uint8_t> out) {
+    return PortableCrypto::RandomBytes(out);
+}
 
-void Wipe(void* data, std::size_t size) { PortableCrypto::Wipe(data, size); }
+void Wipe(void* data, std::size_t size) {
+    PortableCrypto::Wipe(data, size);
+}
 
 }  // namespace Pelorin::Crypto

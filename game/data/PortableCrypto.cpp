@@ -31,13 +31,16 @@ public:
         const std::uint8_t one = 0x80;
         Update({&one, 1});
         const std::uint8_t zero = 0;
-        while (_used != Sha1BlockSize - 8) Update({&zero, 1});
+        while (_used != Sha1BlockSize - 8)
+            Update({&zero, 1});
         std::array<std::uint8_t, 8> tail{};
-        for (int i = 0; i < 8; ++i) tail[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+        for (int i = 0; i < 8; ++i)
+            tail[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
         Update(tail);
         Sha1Digest digest{};
         for (std::size_t i = 0; i < 5; ++i)
-            for (std::size_t j = 0; j < 4; ++j) digest[4 * i + j] = static_cast<std::uint8_t>(_h[i] >> (24 - 8 * j));
+            for (std::size_t j = 0; j < 4; ++j)
+                digest[4 * i + j] = static_cast<std::uint8_t>(_h[i] >> (24 - 8 * j));
         Wipe(_block.data(), _block.size());
         return digest;
     }
@@ -48,7 +51,8 @@ private:
         for (std::size_t i = 0; i < 16; ++i)
             w[i] = std::uint32_t{_block[4 * i]} << 24 | std::uint32_t{_block[4 * i + 1]} << 16 |
                    std::uint32_t{_block[4 * i + 2]} << 8 | std::uint32_t{_block[4 * i + 3]};
-        for (std::size_t i = 16; i < 80; ++i) w[i] = std::rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+        for (std::size_t i = 16; i < 80; ++i)
+            w[i] = std::rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
         std::uint32_t a = _h[0], b = _h[1], c = _h[2], d = _h[3], e = _h[4];
         for (std::size_t i = 0; i < 80; ++i) {
             std::uint32_t f, k;
@@ -99,9 +103,11 @@ struct HmacKey {
             std::copy(key.begin(), key.end(), padded.begin());
         }
         std::array<std::uint8_t, Sha1BlockSize> pad{};
-        for (std::size_t i = 0; i < Sha1BlockSize; ++i) pad[i] = padded[i] ^ 0x36;
+        for (std::size_t i = 0; i < Sha1BlockSize; ++i)
+            pad[i] = padded[i] ^ 0x36;
         inner.Update(pad);
-        for (std::size_t i = 0; i < Sha1BlockSize; ++i) pad[i] = padded[i] ^ 0x5c;
+        for (std::size_t i = 0; i < Sha1BlockSize; ++i)
+            pad[i] = padded[i] ^ 0x5c;
         outer.Update(pad);
         Wipe(padded.data(), padded.size());
         Wipe(pad.data(), pad.size());
@@ -136,15 +142,15 @@ bool Pbkdf2HmacSha1(std::string_view passPhrase, std::span<const std::uint8_t> s
     const HmacKey key(std::span(reinterpret_cast<const std::uint8_t*>(passPhrase.data()), passPhrase.size()));
     std::uint32_t blockIndex = 1;
     for (std::size_t offset = 0; offset < out.size(); offset += 20, ++blockIndex) {
-        const std::array<std::uint8_t, 4> index{static_cast<std::uint8_t>(blockIndex >> 24),
-                                                static_cast<std::uint8_t>(blockIndex >> 16),
-                                                static_cast<std::uint8_t>(blockIndex >> 8),
-                                                static_cast<std::uint8_t>(blockIndex)};
+        const std::array<std::uint8_t, 4> index{
+            static_cast<std::uint8_t>(blockIndex >> 24), static_cast<std::uint8_t>(blockIndex >> 16),
+            static_cast<std::uint8_t>(blockIndex >> 8), static_cast<std::uint8_t>(blockIndex)};
         Sha1Digest u = key.Mac(salt, index);
         Sha1Digest t = u;
         for (int i = 1; i < iterations; ++i) {
             u = key.Mac(u);
-            for (std::size_t j = 0; j < t.size(); ++j) t[j] ^= u[j];
+            for (std::size_t j = 0; j < t.size(); ++j)
+                t[j] ^= u[j];
         }
         const std::size_t n = std::min<std::size_t>(20, out.size() - offset);
         std::copy_n(t.begin(), n, out.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -165,7 +171,8 @@ bool RandomBytes(std::span<std::uint8_t> out) {
 
 void Wipe(void* data, std::size_t size) {
     volatile std::uint8_t* p = static_cast<volatile std::uint8_t*>(data);
-    for (std::size_t i = 0; i < size; ++i) p[i] = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        p[i] = 0;
 }
 
 }  // namespace Pelorin::PortableCrypto

@@ -138,8 +138,8 @@ void Profile::Load() {
         MarkModified();
     }
     // Whether the player's profile was found again: what a check across a restart (or a page reload) reads.
-    // A new profile's first time is the wall clock, which would make two identical runs' traces differ, so only a
-    // profile read back carries it.
+    // A new profile's first time is the wall clock, which would make two identical runs' traces differ, so
+    // only a profile read back carries it.
     if (engine::Trace::On()) {
         auto line = engine::Trace::Event("profile");
         line.Str("action", fresh ? "new" : "read");

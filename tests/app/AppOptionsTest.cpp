@@ -65,9 +65,11 @@ TEST(AppOptions, BadCommandLinesSayWhatIsWrong) {
         {{"--trace"}, "option --trace needs a value"},
         {{"--set", "=v"}, "option --set needs KEY=VALUE, not '=v'"},
         {{"--autoplay=worst"},
-         "option --autoplay: the autoplay policy is mix, best, random or random:SEED (a whole number from 0 to "
+         "option --autoplay: the autoplay policy is mix, best, random or random:SEED (a whole number from 0 "
+         "to "
          "4294967295), not 'worst'"},
-        {{"--no-render", "--screenshots", "d"}, "option --no-render draws nothing, so it takes no --screenshots"},
+        {{"--no-render", "--screenshots", "d"},
+         "option --no-render draws nothing, so it takes no --screenshots"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -32,8 +32,8 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
     return text.str();
 }
 
-// A fixed salt and IV: under a wrong pass phrase a fresh random one passes the padding check about once in 256
-// writes and deciphers to garbage instead, which would make the tests of a foreign save flaky.
+// A fixed salt and IV: under a wrong pass phrase a fresh random one passes the padding check about once in
+// 256 writes and deciphers to garbage instead, which would make the tests of a foreign save flaky.
 inline std::string FixedCipherText(std::string_view json,
                                    std::string_view passPhrase = Pelorin::Profile::DefaultPassphase) {
     std::array<std::uint8_t, 32> salt{}, iv{};

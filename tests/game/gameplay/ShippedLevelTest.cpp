@@ -10,9 +10,9 @@
 
 #include "engine/core/Trace.h"
 #include "engine/io/SceneFile.h"
-#include "engine/ui/Screen.h"
 #include "engine/physics/Collider.h"
 #include "engine/track/TrackFollower.h"
+#include "engine/ui/Screen.h"
 #include "game/gameplay/ArtistTask.h"
 #include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/Boxer.h"
@@ -218,7 +218,8 @@ TEST_F(ShippedLevel, HoldsStationsOfEveryKindEachWokenByAGateWithTheirFiguresIte
         ASSERT_NE(station->GetComponent<engine::Collider>(), nullptr) << path;
         EXPECT_TRUE(station->GetComponent<engine::Collider>()->isTrigger) << path;
         if (dynamic_cast<Boxer*>(station)) {
-            EXPECT_TRUE(station->gameObject().ActiveInHierarchy()) << path << ": a boxer waits from the start";
+            EXPECT_TRUE(station->gameObject().ActiveInHierarchy())
+                << path << ": a boxer waits from the start";
             continue;
         }
         EXPECT_EQ(wakers[station], 1) << path << " is woken by one gate";
@@ -266,7 +267,8 @@ TEST_F(ShippedLevel, AHitCharacterRestartsBeforeABoxingGateAndGlovesAheadOfItsBo
         }
         for (JobTool* t : engine::FindObjectsOfType<JobTool>()) {
             const float z = t->transform().Position().z;
-            gloves = gloves || (!t->inCharacter && t->JobToolType() == JobType::Boxing && z > restartZ && z < boxerZ);
+            gloves = gloves ||
+                     (!t->inCharacter && t->JobToolType() == JobType::Boxing && z > restartZ && z < boxerZ);
         }
         EXPECT_TRUE(gate && gloves) << boxer->gameObject().Path();
         // Nothing lies within the throw back, so the jump back touches nothing.
