@@ -107,6 +107,17 @@ bool BuildScene(int count, int samples = 4) {
     return true;
 }
 
+// Three frames first (fonts and textures are made in them), then the timed frames, each finished.
+void DrawFrames(benchmark::State& state, engine::World& world) {
+    engine::Renderer& renderer = engine::RenderSystem::Current().GetRenderer();
+    world.Step(3);
+    renderer.Finish();
+    for (auto _ : state) {
+        world.Frame(1.0 / 60.0);
+        renderer.Finish();
+    }
+}
+
 void BM_RenderFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
     if (!Context()) {
@@ -118,13 +129,7 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SkipWithError("the OpenGL context cannot draw");
         return;
     }
-    engine::Renderer& renderer = engine::RenderSystem::Current().GetRenderer();
-    world.Step(3);  // fonts and textures are made in the first frames
-    renderer.Finish();
-    for (auto _ : state) {
-        world.Frame(1.0 / 60.0);
-        renderer.Finish();
-    }
+    DrawFrames(state, world);
     state.counters["objects"] = static_cast<double>(state.range(0));
     state.counters["samples"] = static_cast<double>(state.range(1));
 }
@@ -200,15 +205,9 @@ void BM_RenderCubes1000(benchmark::State& state) {
         spin.position = {2.0f * static_cast<float>(i % side) - half + 1.0f, 0.0f,
                          2.0f * static_cast<float>(i / side) - half + 1.0f};
     }
-    Renderer& renderer = RenderSystem::Current().GetRenderer();
-    world.Step(3);
-    renderer.Finish();
-    for (auto _ : state) {
-        world.Frame(1.0 / 60.0);
-        renderer.Finish();
-    }
+    DrawFrames(state, world);
     // The share of the screen the cubes cover, to hold beside the reference's (about 23%).
-    if (const Result<PixelImage> read = renderer.ReadPixels()) {
+    if (const Result<PixelImage> read = RenderSystem::Current().GetRenderer().ReadPixels()) {
         const PixelImage& image = read.Value();
         std::size_t covered = 0;
         for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
@@ -247,13 +246,7 @@ void BM_RenderLevel(benchmark::State& state) {
         state.SkipWithError("the level's scene does not load");
         return;
     }
-    Renderer& renderer = RenderSystem::Current().GetRenderer();
-    world.Step(3);
-    renderer.Finish();
-    for (auto _ : state) {
-        world.Frame(1.0 / 60.0);
-        renderer.Finish();
-    }
+    DrawFrames(state, world);
     state.counters["meshes"] = static_cast<double>(RenderSystem::Current().LastFrame().meshes.size());
 }
 BENCHMARK(BM_RenderLevel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

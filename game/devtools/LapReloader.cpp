@@ -49,16 +49,12 @@ void LapReloader::Account(std::string_view action) const {
     const std::size_t objects = engine::World::Current().ObjectCount();
     // Memory goes to the log only: the trace of a play must be the same bytes every time.
     engine::Log::Info("[soak] lap ", _lap, " ", action, " at ", engine::Time::GameTime(), " s: ", objects,
-                      " objects alive, resident memory ", ResidentKilobytes(), " kB");
+                      " objects alive, resident memory ", engine::platform::ResidentKilobytes(), " kB");
     if (engine::Trace::On())
         engine::Trace::Event("lap")
             .Int("lap", _lap)
             .Str("action", action)
             .Int("objects", static_cast<std::int64_t>(objects));
-}
-
-std::int64_t LapReloader::ResidentKilobytes() {
-    return engine::platform::ResidentKilobytes();
 }
 
 }  // namespace Pelorin

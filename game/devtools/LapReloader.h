@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -28,10 +27,6 @@ public:
     int Lap() const { return _lap; }
     // Objects alive when the running lap began.
     std::size_t ObjectsAtStart() const { return _objectsAtStart; }
-
-    // The memory the program holds in kB (see engine/platform/ProcessMemory.h), or -1 where it cannot be
-    // read.
-    static std::int64_t ResidentKilobytes();
 
 private:
     void Begin(engine::TrackFollower& follower);
