@@ -11,8 +11,8 @@
 #include <string_view>
 #include <variant>
 
-#include "engine/core/Subsystem.h"
 #include "engine/core/Status.h"
+#include "engine/core/Subsystem.h"
 
 namespace engine {
 

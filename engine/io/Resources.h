@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Status.h"
 #include "engine/io/AssetPath.h"
 #include "engine/io/JsonUtility.h"
-#include "engine/core/Status.h"
 
 namespace engine {
 
