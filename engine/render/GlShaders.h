@@ -69,7 +69,6 @@ uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 float Shadowed() {
     vec3 p = vShadow;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 0.0;
 #ifdef SHADOW_TENT
     // Nine filtered lookups a texel apart weigh the 4 x 4 texels around the point by (1 - f, 1, 1, f) along
     // each axis, f being the point's place between texel centres; two filtered lookups per axis, each between
@@ -88,10 +87,12 @@ float Shadowed() {
     // One filtered lookup: the 2 x 2 texels around the point, weighed by its place between them.
     float lit = texture(uShadowMap, p);
 #endif
-    // Fade out towards the edge of the shadowed area instead of stopping at a line.
+    // Fade out towards the edge of the shadowed area instead of stopping at a line; the fade is 0 outside
+    // the map, and so is what lies beyond its far end. Chosen, not branched: a software rasteriser runs both
+    // sides of a branch anyway, and the lookup outside the map is clamped to its edge.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    return (1.0 - lit) * fade;
+    return p.z < 1.0 ? (1.0 - lit) * fade : 0.0;
 }
 #endif
 #ifdef FOG

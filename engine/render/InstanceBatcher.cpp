@@ -47,12 +47,12 @@ private:
 
 // How many pixels (or texels) the round part of a mesh spans in radius, to choose its detail.
 MeshDetail DetailFor(PrimitiveMesh mesh, float roundRadius) {
-    return HasLowDetail(mesh) && roundRadius < InstanceBatcher::LowDetailBelow ? MeshDetail::Low
-                                                                               : MeshDetail::Full;
+    if (!HasLowDetail(mesh) || roundRadius >= InstanceBatcher::LowDetailBelow) return MeshDetail::Full;
+    return roundRadius < InstanceBatcher::LeastDetailBelow ? MeshDetail::Least : MeshDetail::Low;
 }
 
 int SubKey(MeshDetail detail, bool mirrored, std::uint8_t features) {
-    return static_cast<int>((detail == MeshDetail::Low ? 1 : 0) | (mirrored ? 2 : 0) | features << 2);
+    return static_cast<int>(static_cast<int>(detail) | (mirrored ? 4 : 0) | features << 3);
 }
 
 // A bucket's key is the mesh times the sub-keys, plus its sub-key.
@@ -62,9 +62,9 @@ InstanceGroup GroupOf(int key, bool blended, std::uint32_t first) {
     InstanceGroup g;
     g.mesh = static_cast<PrimitiveMesh>(key / SubKeys);
     const int sub = key % SubKeys;
-    g.detail = (sub & 1) ? MeshDetail::Low : MeshDetail::Full;
-    g.mirrored = (sub & 2) != 0;
-    g.features = static_cast<std::uint8_t>(sub >> 2);
+    g.detail = static_cast<MeshDetail>(sub & 3);
+    g.mirrored = (sub & 4) != 0;
+    g.features = static_cast<std::uint8_t>(sub >> 3);
     g.blended = blended;
     g.first = first;
     return g;

@@ -67,9 +67,10 @@ struct ShadowView {
 
 class InstanceBatcher {
 public:
-    // A curved mesh whose round part spans fewer pixels (or shadow-map texels) than this in radius is drawn
-    // with its low level of detail: its facets then stray less than a pixel from the true outline.
+    // A curved mesh whose round part spans fewer pixels (or shadow-map texels) than these in radius is drawn
+    // with its low or least level of detail: its facets then stray less than a pixel from the true outline.
     static constexpr float LowDetailBelow = 12.0f;
+    static constexpr float LeastDetailBelow = 7.0f;
 
     // The lit pass: visible meshes, opaque groups first (by mesh, then detail, winding and features; within a
     // group in frame order), then the see-through ones in frame order, a group for each run that shares all.
@@ -86,9 +87,9 @@ public:
     // Radius of a sphere around the mesh's origin that holds the whole mesh, at unit scale.
     static float BoundingRadius(PrimitiveMesh mesh);
 
-    // Instances are sorted into buckets by mesh and, within a mesh, by detail, winding and three feature
-    // bits.
-    static constexpr int SubKeys = 32;
+    // Instances are sorted into buckets by mesh and, within a mesh, by detail (two bits), winding and three
+    // feature bits.
+    static constexpr int SubKeys = 64;
     static constexpr int LitKeys = PrimitiveMeshCount * SubKeys;
 
 private:

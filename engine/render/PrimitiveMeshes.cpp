@@ -93,13 +93,19 @@ void HemisphereRings(std::vector<Ring>& rings, float r, float cy, bool top, int 
 }
 
 int Around(MeshDetail detail) {
-    return detail == MeshDetail::Low ? 8 : 16;
+    return detail == MeshDetail::Least ? 6 : detail == MeshDetail::Low ? 8 : 16;
+}
+
+// Steps from a pole to the equator, fewer as the facets around widen: a facet stays about as tall as it is
+// wide.
+int Steps(MeshDetail detail, int full, int low) {
+    return detail == MeshDetail::Full ? full : detail == MeshDetail::Low ? low : 2;
 }
 
 MeshData Sphere(MeshDetail detail) {
     MeshData m;
     std::vector<Ring> rings;
-    const int steps = detail == MeshDetail::Low ? 3 : 5;
+    const int steps = Steps(detail, 5, 3);
     HemisphereRings(rings, 0.5f, 0.0f, false, steps);
     rings.pop_back();  // the equator comes again as the upper half's first ring
     HemisphereRings(rings, 0.5f, 0.0f, true, steps);
@@ -110,7 +116,7 @@ MeshData Sphere(MeshDetail detail) {
 MeshData Capsule(MeshDetail detail) {
     MeshData m;
     std::vector<Ring> rings;
-    const int steps = detail == MeshDetail::Low ? 2 : 4;
+    const int steps = Steps(detail, 4, 2);
     HemisphereRings(rings, 0.5f, -0.5f, false, steps);
     HemisphereRings(rings, 0.5f, 0.5f, true, steps);
     AddRevolution(m, rings, Around(detail));

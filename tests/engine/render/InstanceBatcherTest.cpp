@@ -1,7 +1,7 @@
 // How a frame's meshes become instanced draws, without a graphics context: groups that share a mesh, detail,
 // winding and shader features, the frame's order kept inside each group and among see-through meshes, what
 // the camera or the shadow map cannot use left out, the lean shader variants chosen only where nothing
-// needs the features they leave out, and the low detail for what is small on the screen.
+// needs the features they leave out, and the lower details for what is small on the screen.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -148,10 +148,12 @@ TEST(InstanceBatcherTest, ChoosesTheLeanVariantsWhereNothingNeedsTheirFeatures) 
     EXPECT_EQ(b.LitGroups()[0].features, LitFeature::Stretched) << "sheared";
 }
 
-TEST(InstanceBatcherTest, RoundMeshesSmallOnTheScreenTakeTheLowDetail) {
+TEST(InstanceBatcherTest, RoundMeshesSmallOnTheScreenTakeALowerDetail) {
     const std::vector<MeshDraw> frame = {
         Draw(PrimitiveMesh::Sphere, {0, 0, 3}),   // 83 pixels in radius
+        Draw(PrimitiveMesh::Sphere, {0, 0, 25}),  // 10 pixels
         Draw(PrimitiveMesh::Sphere, {0, 0, 80}),  // 3 pixels
+        Draw(PrimitiveMesh::Cylinder, {0, 0, 25}),
         Draw(PrimitiveMesh::Cylinder, {0, 0, 80}),
         Draw(PrimitiveMesh::Cube, {0, 0, 80}),                     // a cube has one detail
         Draw(PrimitiveMesh::Sphere, {0, 0, 80}, 1, {20, 20, 20}),  // large, however far
@@ -168,9 +170,11 @@ TEST(InstanceBatcherTest, RoundMeshesSmallOnTheScreenTakeTheLowDetail) {
     };
     EXPECT_EQ(detailOf(0), MeshDetail::Full);
     EXPECT_EQ(detailOf(1), MeshDetail::Low);
-    EXPECT_EQ(detailOf(2), MeshDetail::Low);
-    EXPECT_EQ(detailOf(3), MeshDetail::Full);
-    EXPECT_EQ(detailOf(4), MeshDetail::Full) << "large, however far";
+    EXPECT_EQ(detailOf(2), MeshDetail::Least);
+    EXPECT_EQ(detailOf(3), MeshDetail::Low);
+    EXPECT_EQ(detailOf(4), MeshDetail::Least);
+    EXPECT_EQ(detailOf(5), MeshDetail::Full);
+    EXPECT_EQ(detailOf(6), MeshDetail::Full) << "large, however far";
 }
 
 TEST(InstanceBatcherTest, ShadowCastersAreOpaqueCastersWhoseShadowCanFallWithinTheShadowDistance) {
