@@ -39,7 +39,9 @@ const MeshCase kMeshes[] = {
 
 std::string Name(const MeshCase& c) {
     return std::string(EnumNames<PrimitiveMesh>::Entries()[static_cast<std::size_t>(c.mesh)].name) +
-           (c.detail == MeshDetail::Low ? " (low)" : c.detail == MeshDetail::Least ? " (least)" : "");
+           (c.detail == MeshDetail::Low     ? " (low)"
+            : c.detail == MeshDetail::Least ? " (least)"
+                                            : "");
 }
 
 // Positions rounded so that the copies of a vertex along a seam count as one point.
@@ -139,8 +141,8 @@ TEST(PrimitiveMeshesTest, LowerDetailsStrayLessThanAPixelWhereTheyAreDrawn) {
                 }
             }
             EXPECT_LT(stray * pixels, 1.0f) << Name({mesh, detail, true, 0}) << " strays " << stray;
-            EXPECT_GT(stray * pixels, 0.5f) << Name({mesh, detail, true, 0})
-                                            << " could be drawn with fewer triangles";
+            EXPECT_GT(stray * pixels, 0.5f)
+                << Name({mesh, detail, true, 0}) << " could be drawn with fewer triangles";
         }
     }
 }
