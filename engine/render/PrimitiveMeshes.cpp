@@ -96,16 +96,16 @@ int Around(MeshDetail detail) {
     return detail == MeshDetail::Least ? 6 : detail == MeshDetail::Low ? 8 : 16;
 }
 
-// Steps from a pole to the equator, fewer as the facets around widen: a facet stays about as tall as it is
-// wide.
-int Steps(MeshDetail detail, int full, int low) {
-    return detail == MeshDetail::Full ? full : detail == MeshDetail::Low ? low : 2;
+// Steps from a pole to the equator: a facet about as tall as it is wide, so that the outline strays about as
+// much along a meridian as around (a finer step would only add triangles).
+int Steps(MeshDetail detail) {
+    return detail == MeshDetail::Full ? 4 : 2;
 }
 
 MeshData Sphere(MeshDetail detail) {
     MeshData m;
     std::vector<Ring> rings;
-    const int steps = Steps(detail, 5, 3);
+    const int steps = Steps(detail);
     HemisphereRings(rings, 0.5f, 0.0f, false, steps);
     rings.pop_back();  // the equator comes again as the upper half's first ring
     HemisphereRings(rings, 0.5f, 0.0f, true, steps);
@@ -116,7 +116,7 @@ MeshData Sphere(MeshDetail detail) {
 MeshData Capsule(MeshDetail detail) {
     MeshData m;
     std::vector<Ring> rings;
-    const int steps = Steps(detail, 4, 2);
+    const int steps = Steps(detail);
     HemisphereRings(rings, 0.5f, -0.5f, false, steps);
     HemisphereRings(rings, 0.5f, 0.5f, true, steps);
     AddRevolution(m, rings, Around(detail));

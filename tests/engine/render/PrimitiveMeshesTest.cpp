@@ -24,8 +24,8 @@ struct MeshCase {
 
 const MeshCase kMeshes[] = {
     {PrimitiveMesh::Cube, MeshDetail::Full, true, 12},
-    {PrimitiveMesh::Sphere, MeshDetail::Full, true, 300},
-    {PrimitiveMesh::Sphere, MeshDetail::Low, true, 80},
+    {PrimitiveMesh::Sphere, MeshDetail::Full, true, 240},
+    {PrimitiveMesh::Sphere, MeshDetail::Low, true, 50},
     {PrimitiveMesh::Capsule, MeshDetail::Full, true, 300},
     {PrimitiveMesh::Capsule, MeshDetail::Low, true, 80},
     {PrimitiveMesh::Cylinder, MeshDetail::Full, true, 80},
