@@ -1,5 +1,7 @@
 #include "engine/io/AssetPath.h"
 
+#include "engine/io/AtomicFile.h"
+
 #include <algorithm>
 #include <string>
 #include <system_error>
@@ -89,6 +91,19 @@ Result<std::filesystem::path> AssetPath::Resolve(const std::filesystem::path& fo
     return Status::Failure(
         "'" + std::string(name) + "' is not in '" + folder.string() + "' (looked for " + tried + ")",
         std::make_error_code(std::errc::no_such_file_or_directory));
+}
+
+Result<AssetPath::Text> AssetPath::ReadText(const std::filesystem::path& folder, std::string_view name,
+                                            std::string_view suffix, std::string_view kind) {
+    Result<std::filesystem::path> path = Resolve(folder, name, {suffix});
+    if (!path)
+        return Status::Failure(std::string(kind) + " '" + std::string(name) + "': " + path.Error(),
+                               path.GetStatus().Code());
+    Result<std::string> text = ReadFile(path.Value());
+    if (!text)
+        return Status::Failure(std::string(kind) + " file '" + path.Value().string() + "': " + text.Error(),
+                               text.GetStatus().Code());
+    return Text{std::move(path.Value()), std::move(text.Value())};
 }
 
 }  // namespace engine

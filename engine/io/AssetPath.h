@@ -1,10 +1,11 @@
 // Asset names ("GameSetting", "Sound/jump", "Gameplay") turned into files under a folder of the assets, in a
 // way that can never reach outside that folder. Resources and scene files both go through here.
-// Depends on Status.h.
+// Depends on Status.h and, for reading, AtomicFile.h's ReadFile.
 #pragma once
 
 #include <filesystem>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Status.h"
@@ -22,6 +23,15 @@ public:
     // when none of the candidates exists. The path is returned as joined (not resolved), for messages.
     static Result<std::filesystem::path> Resolve(const std::filesystem::path& folder, std::string_view name,
                                                  std::initializer_list<std::string_view> suffixes);
+
+    struct Text {
+        std::filesystem::path path;  // as joined, for messages
+        std::string text;
+    };
+    // The text of `folder/<name><suffix>`, resolved as above. A failure names the asset ("<kind> '<name>':
+    // ...") or, once found, its file ("<kind> file '<path>': ..."), and keeps the error's code.
+    static Result<Text> ReadText(const std::filesystem::path& folder, std::string_view name,
+                                 std::string_view suffix, std::string_view kind);
 };
 
 }  // namespace engine

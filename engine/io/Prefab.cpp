@@ -1,7 +1,6 @@
 #include "engine/io/Prefab.h"
 
 #include "engine/io/AssetPath.h"
-#include "engine/io/AtomicFile.h"
 
 namespace engine {
 
@@ -9,16 +8,10 @@ PrefabFiles::PrefabFiles(std::filesystem::path assetsPath) : _folder(std::move(a
 
 Result<const json::Json*> PrefabFiles::Open(std::string_view name) {
     if (const auto it = _files.find(name); it != _files.end()) return &it->second["object"];
-    Result<std::filesystem::path> path = AssetPath::Resolve(_folder, name, {Extension});
-    if (!path)
-        return Status::Failure("prefab '" + std::string(name) + "': " + path.Error(),
-                               path.GetStatus().Code());
-    Result<std::string> text = ReadFile(path.Value());
-    if (!text)
-        return Status::Failure("prefab file '" + path.Value().string() + "': " + text.Error(),
-                               text.GetStatus().Code());
-    Result<json::Json> parsed = json::Parse(text.Value());
-    const std::string where = "prefab file '" + path.Value().string() + "'";
+    Result<AssetPath::Text> file = AssetPath::ReadText(_folder, name, Extension, "prefab");
+    if (!file) return file.GetStatus();
+    Result<json::Json> parsed = json::Parse(file.Value().text);
+    const std::string where = "prefab file '" + file.Value().path.string() + "'";
     if (!parsed) return Status::Failure(where + ": " + parsed.Error());
     json::Json& root = parsed.Value();
     if (!root.is_object() || root.size() != 1 || !root.contains("object") || !root["object"].is_object())

@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/io/AssetPath.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/io/JsonFieldReader.h"
 #include "engine/io/JsonValues.h"
 #include "engine/io/Prefab.h"
@@ -84,16 +83,6 @@ JsonFieldReader::Options ShapeOptions(std::span<const std::string_view> other = 
     return o;
 }
 
-// Reads the keys of a part of the file into `keys`; a failure's message follows `context`.
-template <class Keys>
-Status ReadShape(const Json& value, Keys& keys, JsonFieldReader::Options options,
-                 const std::string& context) {
-    JsonFieldReader reader(value, options);
-    keys.VisitFields(reader);
-    if (reader.Finish()) return Status::Success();
-    return Status::Failure(reader.ErrorIn(context));
-}
-
 class Builder final : public json::ReferenceResolver {
 public:
     Builder(Scene& scene, std::string_view label, PrefabFiles& prefabs)
@@ -133,13 +122,21 @@ private:
         return false;
     }
 
+    // Reads the keys of a part of the file into `keys`; a failure's message follows `context`.
+    template <class Keys>
+    bool ReadShape(const Json& value, Keys& keys, JsonFieldReader::Options options,
+                   const std::string& context) {
+        JsonFieldReader reader(value, options);
+        keys.VisitFields(reader);
+        return reader.Finish() || Fail(reader.ErrorIn(context));
+    }
+
     bool Objects(const Json& root) {
         if (!root.is_object())
             return Fail("expected an object {\"objects\": [...]} at the top, got " +
                         std::string(json::Describe(root)));
         FileKeys keys;
-        if (Status read = ReadShape(root, keys, ShapeOptions(FileOtherKeys), "the top"); !read)
-            return Fail(read.Error());
+        if (!ReadShape(root, keys, ShapeOptions(FileOtherKeys), "the top")) return false;
         const auto objects = root.find("objects");
         if (objects == root.end())
             return Fail("no \"objects\" at the top (an empty scene is {\"objects\": []})");
@@ -186,8 +183,7 @@ private:
 
         if (const auto t = entry.find("transform"); t != entry.end()) {
             TransformKeys placement;
-            if (Status read = ReadShape(*t, placement, ShapeOptions(), at + ", transform"); !read)
-                return Fail(read.Error());
+            if (!ReadShape(*t, placement, ShapeOptions(), at + ", transform")) return false;
             Transform& tr = go.transform();
             tr.SetLocalPosition(placement.position);
             tr.SetLocalEulerAngles(placement.rotation);
@@ -210,8 +206,7 @@ private:
                 return Fail(where + ": expected an object, got " + std::string(json::Describe(entry)));
             if (!entry.contains("type")) return Fail(where + ": missing \"type\"");
             ComponentKeys keys;
-            if (Status read = ReadShape(entry, keys, ShapeOptions(ComponentOtherKeys), where); !read)
-                return Fail(read.Error());
+            if (!ReadShape(entry, keys, ShapeOptions(ComponentOtherKeys), where)) return false;
             const ComponentType* type = ComponentRegistry::Find(keys.type);
             if (!type || !type->create) {
                 const std::string names = ComponentRegistry::RegisteredNames();
@@ -293,8 +288,7 @@ private:
             const Json& entry = list[i];
             const std::string where = at + ", override [" + std::to_string(i) + "]";
             OverrideKeys keys;
-            if (Status read = ReadShape(entry, keys, ShapeOptions(OverrideOtherKeys), where); !read)
-                return Fail(read.Error());
+            if (!ReadShape(entry, keys, ShapeOptions(OverrideOtherKeys), where)) return false;
             if (keys.type.empty()) return Fail(where + ": missing \"type\"");
             const auto fields = entry.find("fields");
             if (fields == entry.end() || !fields->is_object())
@@ -359,14 +353,9 @@ SceneFile::SceneFile(std::filesystem::path assetsPath) : _assetsPath(std::move(a
 Status SceneFile::Build(std::string_view name, Scene& into) {
     const std::filesystem::path assets =
         _assetsPath.empty() ? std::filesystem::path(World::Current().Settings().assetsPath) : _assetsPath;
-    Result<std::filesystem::path> path = AssetPath::Resolve(assets / FolderName, name, {Extension});
-    if (!path)
-        return Status::Failure("scene '" + std::string(name) + "': " + path.Error(), path.GetStatus().Code());
-    Result<std::string> text = ReadFile(path.Value());
-    if (!text)
-        return Status::Failure("scene file '" + path.Value().string() + "': " + text.Error(),
-                               text.GetStatus().Code());
-    return BuildFromText(text.Value(), path.Value().string(), into, assets);
+    Result<AssetPath::Text> file = AssetPath::ReadText(assets / FolderName, name, Extension, "scene");
+    if (!file) return file.GetStatus();
+    return BuildFromText(file.Value().text, file.Value().path.string(), into, assets);
 }
 
 Status SceneFile::BuildFromText(std::string_view text, std::string_view label, Scene& into,

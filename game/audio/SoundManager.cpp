@@ -32,7 +32,7 @@ bool SoundManager::MusicOn() {
 }
 
 void SoundManager::Awake() {
-    _instance = this;
+    Publish(*this);
     std::vector<engine::AudioSource*> sources = gameObject().GetComponents<engine::AudioSource>();
     if (sources.size() >= 2) {
         _sfxPlayer = sources[0];

@@ -16,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/frame/SceneInstance.h"
 
 namespace engine {
 class AudioClip;
@@ -24,7 +25,7 @@ class AudioSource;
 
 namespace Pelorin {
 
-class SoundManager : public engine::Component {
+class SoundManager : public engine::Component, public SceneInstance<SoundManager> {
 public:
     // Editor-set: clips known in advance, as resource names ("Sound/gate"); each is cached under its asset
     // name ("gate").
@@ -32,9 +33,6 @@ public:
 
     void VisitFields(engine::FieldVisitor& v) override { v("clips", clips); }
     void Awake() override;
-
-    // The most recently created manager while its object exists; nullptr otherwise.
-    static SoundManager* Instance() { return _instance.Get(); }
 
     // The key's clip once, overlapping whatever the effects source plays.
     void PlaySfx(std::string_view key);
@@ -67,8 +65,6 @@ private:
     std::string _currentMusicKey;
     std::list<engine::Ref<engine::AudioSource>> _pitchedSfxPlayers;
     std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> _dict;
-
-    static inline engine::Ref<SoundManager> _instance;
 };
 
 }  // namespace Pelorin

@@ -1,7 +1,8 @@
 // SceneInstance<T>: the static Instance() of a scene component that others reach (the gameplay root, its HUD,
-// the level, the camera controller). The component publishes itself when it is created; Instance() reads as
-// absent once that component is gone, so nothing keeps a pointer that can dangle. The one published last
-// wins. Unlike Singleton<T> it finds and creates nothing. Main thread only. Depends on engine/core (Ref).
+// the level, the camera controller, the sound manager). The component publishes itself when it is created;
+// Instance() reads as absent once that component is gone, so nothing keeps a pointer that can dangle. The one
+// published last wins. Unlike Singleton<T> it finds and creates nothing. Main thread only. Depends on
+// engine/core (Ref).
 //
 //     class Level : public engine::Component, public SceneInstance<Level> {
 //         void Awake() override { Publish(*this); }

@@ -223,11 +223,11 @@ void AutoPlayer::Replan(const PlayerModel& model) {
         if (t.kind == Thing::Kind::Station && t.zMin > firstRow + 2.0f)
             ++_stationsLater[std::string(t.station->Kind())];
     _plan = AutoPlanner::Make(road, runner, [this](const TaskJob& s, Outcome o) { return Score(s, o); });
-    const bool followed = _policy.kind != AutoplayPolicy::Kind::Random || BoxerAhead();
-    if (followed && _plan.station && (_plan.station != _tracedStation || _plan.outcome != _tracedOutcome)) {
+    if (FollowsPlan() && _plan.station &&
+        (_plan.station != _tracedStation || _plan.outcome != _tracedOutcome)) {
         _tracedStation = _plan.station;
         _tracedOutcome = _plan.outcome;
-        const bool boxer = dynamic_cast<const Boxer*>(_plan.station) != nullptr;
+        const bool boxer = BoxerAhead();
         if (engine::Trace::On())
             engine::Trace::Event("autoplay")
                 .Str("policy", _policy.Name())
@@ -239,6 +239,10 @@ void AutoPlayer::Replan(const PlayerModel& model) {
 
 bool AutoPlayer::BoxerAhead() const {
     return _plan.station && dynamic_cast<const Boxer*>(_plan.station) != nullptr;
+}
+
+bool AutoPlayer::FollowsPlan() const {
+    return _policy.kind != AutoplayPolicy::Kind::Random || BoxerAhead();
 }
 
 float AutoPlayer::RandomTarget(float x) {
@@ -274,7 +278,7 @@ void AutoPlayer::Update() {
     }
     if (_replan || (!_plan.steps.empty() && z > _plan.steps.front().zEnd)) Replan(*model);
     float target = x;
-    if (_policy.kind == AutoplayPolicy::Kind::Random && !BoxerAhead()) {
+    if (!FollowsPlan()) {
         target = RandomTarget(x);
     } else {
         for (const AutoPlanner::Step& step : _plan.steps)

@@ -65,9 +65,11 @@ private:
     float Score(const TaskJob& station, TaskJob::Outcome outcome) const;
     TaskJob::Outcome BoxerGoal(const TaskJob& boxer) const;
     void Replan(const PlayerModel& model);
-    // The random policy plays the boxers as best does: a character thrown back by a boxer may find the
-    // gloves it lost gone (picked-up tools stay gone), and would then never get past.
     bool BoxerAhead() const;
+    // Whether the steering follows the plan: always but under the random policy, which still plays the
+    // boxers as best does (a character thrown back by a boxer may find the gloves it lost gone, since
+    // picked-up tools stay gone, and would then never get past).
+    bool FollowsPlan() const;
     float RandomTarget(float x);
     void Steer(engine::FloatingJoystick& joystick, float x, float target);
     void Lift();
