@@ -263,13 +263,18 @@ void TweenRunner::Complete(Tween t) {
     if (!(_records[i].flags & Record::Captured) && !Capture(i)) return;
     if (_records[i].flags & Record::Dead) return;
     _records[i].position = std::max(_records[i].position, 0.0);
+    if (_warm[i].loops > 0)
+        FinishLastCycle(i);
+    else
+        Finish(i);
+}
+
+void TweenRunner::FinishLastCycle(std::uint32_t i) {
     Warm& w = _warm[i];
-    if (w.loops > 0) {
-        const int remaining = w.loops - 1 - w.cycle;
-        if (remaining > 0 && _records[i].loopType == LoopType::Incremental) Shift(i, remaining);
-        w.cycle = w.loops - 1;
-        SetBackward(i);
-    }
+    const int remaining = w.loops - 1 - w.cycle;
+    if (remaining > 0 && _records[i].loopType == LoopType::Incremental) Shift(i, remaining);
+    w.cycle = w.loops - 1;
+    SetBackward(i);
     Finish(i);
 }
 
@@ -322,9 +327,7 @@ void TweenRunner::OnTweens() {
             const double position = r->position + ((r->flags & Record::Unscaled) ? unscaledDelta : gameDelta);
             if (position >= 0.0 && position < r->clearlyInside) {
                 r->position = position;
-                float t = static_cast<float>(position / r->duration);
-                if (r->flags & Record::Backward) t = 1.0f - t;
-                r->eased = EaseValue(r->ease, t, r->overshoot);
+                r->eased = EasedAt(*r, position);
                 if (r->kind != runKind) {
                     const auto i = static_cast<std::uint32_t>(r - records);
                     writeRun(i);
@@ -389,11 +392,7 @@ void TweenRunner::Advance(std::uint32_t i, double dt) {
     if (r->position + kTolerance >= r->duration) {
         const auto whole = static_cast<std::int64_t>((r->position + kTolerance) / r->duration);
         if (w.loops > 0 && w.cycle + whole >= w.loops) {
-            const int remaining = w.loops - 1 - w.cycle;
-            if (remaining > 0 && r->loopType == LoopType::Incremental) Shift(i, remaining);
-            w.cycle = w.loops - 1;
-            SetBackward(i);
-            Finish(i);
+            FinishLastCycle(i);
             return;
         }
         r->position = std::max(0.0, r->position - static_cast<double>(whole) * r->duration);
@@ -403,9 +402,7 @@ void TweenRunner::Advance(std::uint32_t i, double dt) {
         w.cycle = static_cast<std::int32_t>((static_cast<std::int64_t>(w.cycle) + whole) & 0x3FFFFFFF);
         SetBackward(i);
     }
-    float t = static_cast<float>(r->position / r->duration);
-    if (r->flags & Record::Backward) t = 1.0f - t;
-    Apply(i, EaseValue(r->ease, t, r->overshoot));
+    Apply(i, EasedAt(*r, r->position));
 }
 
 bool TweenRunner::Capture(std::uint32_t i) {

@@ -99,6 +99,12 @@ private:
     TweenExtras& ExtrasFor(std::uint32_t i);
     void MarkBegun(std::uint32_t i);
     void SetBackward(std::uint32_t i);
+    // The eased progress at `position` into the record's cycle, run backwards on a yoyo's way back.
+    static float EasedAt(const Record& r, double position) {
+        float t = static_cast<float>(position / r.duration);
+        if (r.flags & Record::Backward) t = 1.0f - t;
+        return EaseValue(r.ease, t, r.overshoot);
+    }
 
     // Each takes the record's index and may run game callables that make or end tweens: records move.
     // StepAlone: a tween's step in the phase when it is not one of a run written at once.
@@ -107,6 +113,9 @@ private:
     bool Capture(std::uint32_t i);
     bool Apply(std::uint32_t i, float eased);
     void Finish(std::uint32_t i);
+    // Skips to the end of a tween's last cycle (an incremental one moved on by the cycles it skips) and
+    // finishes it.
+    void FinishLastCycle(std::uint32_t i);
     void MarkDead(std::uint32_t i);
     void Shift(std::uint32_t i, int cycles);
     void Compact();
