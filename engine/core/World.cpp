@@ -3,8 +3,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <exception>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
@@ -12,15 +14,11 @@
 namespace engine {
 
 World* World::s_current = nullptr;
-std::atomic<std::thread::id> World::s_mainThread{};
 
 namespace {
 
-// Runs a hook; an exception from game code is logged with where it came from and the frame goes on.
-template <class Fn>
-void Guarded(Component& c, const char* hook, Fn&& fn) {
-    engine::Guarded(GuardSite{"engine", hook, c.Id()}, std::forward<Fn>(fn));
-}
+// The thread that made the newest World: the game's main thread.
+std::atomic<std::thread::id> s_mainThread{};
 
 // By index: a hook may make a new subsystem on first use (GetSubsystem), which would invalidate iterators.
 template <class Fn>
@@ -136,7 +134,7 @@ void World::RunStarts() {
         c->_flags |= Component::kStarted;
         c->_flags &= ~Component::kPendingStart;
         _startList[i] = nullptr;
-        Guarded(*c, "Start", [&] { c->Start(); });
+        Guarded({"engine", "Start", c->Id()}, [&] { c->Start(); });
     }
     std::erase(_startList, nullptr);
 }
@@ -196,7 +194,7 @@ void World::SendApplicationPause(bool paused) {
         for (std::size_t k = 0; k < go._components.size(); ++k) {
             Component& c = *go._components[k];
             if (c.IsActiveAndEnabled())
-                Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+                Guarded({"engine", "OnApplicationPause", c.Id()}, [&] { c.OnApplicationPause(paused); });
         }
     }
 }
@@ -209,7 +207,8 @@ void World::Quit() {
         GameObject& go = *_objects[i];
         for (std::size_t k = 0; k < go._components.size(); ++k) {
             Component& c = *go._components[k];
-            if (c.IsActiveAndEnabled()) Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
+            if (c.IsActiveAndEnabled())
+                Guarded({"engine", "OnApplicationQuit", c.Id()}, [&] { c.OnApplicationQuit(); });
         }
     }
 }

@@ -11,12 +11,10 @@
 //  8. tweens;  9. LateUpdate;  10. render;  11. end of frame: deferred destruction, then scene unloads.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -191,7 +189,6 @@ private:
     std::unique_ptr<Scene> MakeScene(std::string name);
 
     static World* s_current;
-    static std::atomic<std::thread::id> s_mainThread;
 
     WorldSettings _settings;
     TimeState _time;

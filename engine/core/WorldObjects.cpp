@@ -14,12 +14,6 @@ namespace engine {
 
 namespace {
 
-// Runs a hook; an exception from game code is logged with where it came from and the frame goes on.
-template <class Fn>
-void Guarded(Component& c, const char* hook, Fn&& fn) {
-    engine::Guarded(GuardSite{"engine", hook, c.Id()}, std::forward<Fn>(fn));
-}
-
 std::uint64_t Key(ObjectId id) {
     return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
 }
@@ -61,7 +55,7 @@ void World::ReconcileObject(GameObject& go) {
         if (c._flags & (Component::kDying | Component::kDestroyRequested)) continue;
         if (go.ActiveInHierarchy() && !(c._flags & Component::kAwoken)) {
             c._flags |= Component::kAwoken;
-            Guarded(c, "Awake", [&] { c.Awake(); });
+            Guarded({"engine", "Awake", c.Id()}, [&] { c.Awake(); });
         }
         // A hook may have changed the object's state: decide from what holds now.
         const bool want = c._enabled && go.ActiveInHierarchy() && (c._flags & Component::kAwoken);
@@ -72,10 +66,10 @@ void World::ReconcileObject(GameObject& go) {
                 c._flags |= Component::kPendingStart;
                 _startList.push_back(&c);
             }
-            Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+            Guarded({"engine", "OnEnable", c.Id()}, [&] { c.OnEnable(); });
         } else if (!want && has) {
             c._flags &= ~Component::kEnabledNotified;
-            Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+            Guarded({"engine", "OnDisable", c.Id()}, [&] { c.OnDisable(); });
         }
     }
 }
@@ -140,9 +134,10 @@ void World::DestroyNow(std::vector<Object*>& targets) {
     for (Component* c : comps) {
         if (c->_flags & Component::kEnabledNotified) {
             c->_flags &= ~Component::kEnabledNotified;
-            Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+            Guarded({"engine", "OnDisable", c->Id()}, [&] { c->OnDisable(); });
         }
-        if (c->_flags & Component::kAwoken) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        if (c->_flags & Component::kAwoken)
+            Guarded({"engine", "OnDestroy", c->Id()}, [&] { c->OnDestroy(); });
     }
     for (Component* c : comps)
         c->_flags |= Component::kDying;

@@ -189,13 +189,14 @@ Matrix4x4 GlRenderer::ShadowPass(const RenderFrame& frame, const CameraView& cam
     const std::vector<Matrix4x4>& instances = _batcher.ShadowInstances();
     _res.Upload(_res.shadowInstances, instances.data(), instances.size() * sizeof(Matrix4x4));
     // In one part: the map is cheap to shade, and handing it over in parts gains nothing.
-    PassParts whole;
     for (const InstanceGroup& g : _batcher.ShadowGroups()) {
         const GlResources::MeshBuffers& m = _res.Mesh(g.mesh, g.detail);
         // The light's view does not mirror, so outward faces wind counter-clockwise unless the object does.
         gl.FrontFace(g.mirrored ? GL_CW : GL_CCW);
         gl.BindVertexArray(m.depthVao);
-        DrawInstances(whole, m, g.first, g.count, false);
+        _res.PointShadowInstances(g.first);
+        gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                 static_cast<GLsizei>(g.count));
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.Disable(GL_CULL_FACE);
@@ -218,7 +219,7 @@ GlRenderer::PassParts GlRenderer::PartsFor(const std::vector<InstanceGroup>& gro
 }
 
 void GlRenderer::DrawInstances(PassParts& parts, const GlResources::MeshBuffers& m, std::uint32_t first,
-                               std::uint32_t count, bool lit) {
+                               std::uint32_t count) {
     const std::uint64_t perInstance = TrianglesOf(m);
     for (std::uint32_t done = 0; done < count;) {
         // Whole instances up to the end of the part, at least one.
@@ -226,10 +227,7 @@ void GlRenderer::DrawInstances(PassParts& parts, const GlResources::MeshBuffers&
         if (parts.size && perInstance)
             n = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(
                 (parts.size - std::min(parts.size, parts.filled)) / perInstance, 1, n));
-        if (lit)
-            _res.PointLitInstances(first + done);
-        else
-            _res.PointShadowInstances(first + done);
+        _res.PointLitInstances(first + done);
         gl.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                  static_cast<GLsizei>(n));
         done += n;
@@ -324,7 +322,7 @@ void GlRenderer::MeshPass(const RenderFrame& frame, const CameraView& cam, const
         gl.FrontFace(g.mirrored ? GL_CCW : GL_CW);
         const GlResources::MeshBuffers& m = _res.Mesh(g.mesh, g.detail);
         gl.BindVertexArray(m.litVao);
-        DrawInstances(parts, m, g.first, g.count, true);
+        DrawInstances(parts, m, g.first, g.count);
     }
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);

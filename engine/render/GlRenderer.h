@@ -88,9 +88,10 @@ private:
     static std::uint64_t TrianglesOf(const GlResources::MeshBuffers& m) {
         return static_cast<std::uint64_t>(m.indexCount / 3);
     }
-    // Draws `count` of the pass's instances from `first` with the bound vertex array, flushing as parts fill.
+    // Draws `count` of the lit pass's instances from `first` with the bound vertex array, flushing as parts
+    // fill.
     void DrawInstances(PassParts& parts, const GlResources::MeshBuffers& m, std::uint32_t first,
-                       std::uint32_t count, bool lit);
+                       std::uint32_t count);
     void SetPassUniforms(const RenderFrame& frame, const CameraView& cam, const Matrix4x4& shadowMatrix,
                          bool shadows);
     void GlyphPass(const std::vector<GlyphVertex>& vertices, const std::vector<GlyphBatch>& batches,

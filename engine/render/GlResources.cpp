@@ -56,7 +56,7 @@ GlResources::~GlResources() {
 
 Status GlResources::Create(bool shadowTent) {
     _created = true;
-    static_assert(LitFeature::Shadows == 1 && LitFeature::Fog == 2);
+    static_assert((LitFeature::Shadows | LitFeature::Fog | LitFeature::Stretched) < LitFeature::Count);
     for (int f = 0; f < LitFeature::Count; ++f) {
         std::string defines;
         if (f & LitFeature::Shadows)

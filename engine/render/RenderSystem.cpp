@@ -27,6 +27,9 @@ void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
 
 void RenderSystem::OnRender() {
     if (!_drawing) {
+        // No frame is built, so there is nothing to save; the asker learns why, as for any failed capture.
+        for (const std::string& path : _captures)
+            Log::Warning("[render] screenshot '", path, "' not saved: this run draws no frames");
         _captures.clear();
         return;
     }

@@ -330,8 +330,9 @@ void SceneManager::Register(const std::string& name, SceneBase& root) {
 }
 
 template <class Root>
-void SceneManager::ShowLoaded(SceneBase& root, SceneID id, const std::any& data, std::size_t at,
-                              const char* refusal, bool replaceVisible) {
+void SceneManager::ShowLoaded(std::vector<engine::Ref<Root>>& visible, SceneBase& root, SceneID id,
+                              const std::any& data, std::size_t at, const char* refusal,
+                              bool replaceVisible) {
     auto* shown = dynamic_cast<Root*>(&root);
     if (!shown) {
         Log::Error("[scenes] the root of '", root.gameObject().Name(), "' ", refusal);
@@ -339,13 +340,6 @@ void SceneManager::ShowLoaded(SceneBase& root, SceneID id, const std::any& data,
         return EndFailedRequest();
     }
     constexpr bool popup = std::is_same_v<Root, Popup>;
-    auto& visible = [this]() -> auto& {
-        if constexpr (popup)
-            return _visiblePopups;
-        else
-            return _visibleScenes;
-    }
-    ();
     if (replaceVisible) {
         for (const auto& other : std::vector(visible)) {
             if (!other) continue;
@@ -379,20 +373,20 @@ void SceneManager::OnSceneLoaded(SceneBase& root) {
     switch (action.Type) {
         case ActionType::OpenScene: {
             auto& open = static_cast<SceneOpenAction&>(action);
-            return ShowLoaded<Scene>(root, open.SceneId, open.Data, last,
-                                     "is not a Scene; open popups with OpenPopup",
-                                     open.OpenType == SceneOpenType::Single);
+            return ShowLoaded(_visibleScenes, root, open.SceneId, open.Data, last,
+                              "is not a Scene; open popups with OpenPopup",
+                              open.OpenType == SceneOpenType::Single);
         }
         case ActionType::ReloadScene: {
             auto& reload = static_cast<SceneReloadAction&>(action);
-            return ShowLoaded<Scene>(root, reload.SceneId, reload.Data,
-                                     static_cast<std::size_t>(std::max(reload.Index, 0)),
-                                     "is not a Scene and cannot be reloaded");
+            return ShowLoaded(_visibleScenes, root, reload.SceneId, reload.Data,
+                              static_cast<std::size_t>(std::max(reload.Index, 0)),
+                              "is not a Scene and cannot be reloaded");
         }
         case ActionType::OpenPopup: {
             auto& open = static_cast<PopupOpenAction&>(action);
-            return ShowLoaded<Popup>(root, open.SceneId, open.Data, last,
-                                     "is not a Popup; open scenes with OpenScene");
+            return ShowLoaded(_visiblePopups, root, open.SceneId, open.Data, last,
+                              "is not a Popup; open scenes with OpenScene");
         }
         case ActionType::PreloadScene:
             Place(root, *_pool);

@@ -132,11 +132,11 @@ private:
     void OnSceneLoaded(SceneBase& root);
     // What the requests that show a loaded root (open a scene, reload one, open a popup) share: the root must
     // be a Root (a Scene or a Popup), else it is dropped with `refusal`; then it goes under its node with
-    // `id`, into the visible list at `at` (or last), and gets its Init and AnimateIn. `replaceVisible` first
-    // closes the visible ones (a Single open).
+    // `id`, into `visible` (the Root's visible list) at `at` (or last), and gets its Init and AnimateIn.
+    // `replaceVisible` first closes the visible ones (a Single open).
     template <class Root>
-    void ShowLoaded(SceneBase& root, SceneID id, const std::any& data, std::size_t at, const char* refusal,
-                    bool replaceVisible = false);
+    void ShowLoaded(std::vector<engine::Ref<Root>>& visible, SceneBase& root, SceneID id,
+                    const std::any& data, std::size_t at, const char* refusal, bool replaceVisible = false);
     void ConsumeScene(SceneBase& root);
     void ReloadSceneStart(SceneReloadAction& action);
     void Place(SceneBase& root, engine::Transform& node);

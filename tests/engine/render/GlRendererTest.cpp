@@ -27,6 +27,14 @@ namespace {
 
 constexpr float kTolerance = 2.5f / 255.0f;
 
+// Whether the renderer's description names a rasteriser in software, whose defaults differ.
+bool OnSoftwareRasteriser(const GlRenderer& r) {
+    const std::string d = r.Description();
+    for (const char* s : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (d.find(s) != std::string::npos) return true;
+    return false;
+}
+
 void ExpectColor(const Color& got, const Color& want, float tolerance, const char* where) {
     EXPECT_NEAR(got.r, want.r, tolerance) << where;
     EXPECT_NEAR(got.g, want.g, tolerance) << where;
@@ -142,8 +150,7 @@ TEST_F(GlRendererTest, AnObjectCastsItsShadowOnTheGroundAwayFromTheLight) {
 TEST_F(GlRendererTest, TheDefaultSampleCountFitsTheDeviceAndAnAskedOneIsKept) {
     auto* current = dynamic_cast<GlRenderer*>(&RenderSystem::Current().GetRenderer());
     ASSERT_NE(current, nullptr);
-    const bool software = current->Description().find("llvmpipe") != std::string::npos ||
-                          current->Description().find("softpipe") != std::string::npos;
+    const bool software = OnSoftwareRasteriser(*current);
     EXPECT_EQ(current->Samples(), software ? GlRenderer::SoftwareSamples : GlRenderer::HardwareSamples)
         << current->Description();
     for (int asked : {1, 4}) {
@@ -161,8 +168,7 @@ TEST_F(GlRendererTest, TheDefaultSampleCountFitsTheDeviceAndAnAskedOneIsKept) {
 TEST_F(GlRendererTest, TheDefaultShadowFilterFitsTheDeviceAndAnAskedOneIsKept) {
     auto* current = dynamic_cast<GlRenderer*>(&RenderSystem::Current().GetRenderer());
     ASSERT_NE(current, nullptr);
-    const bool software = current->Description().find("llvmpipe") != std::string::npos ||
-                          current->Description().find("softpipe") != std::string::npos;
+    const bool software = OnSoftwareRasteriser(*current);
     EXPECT_EQ(current->GetShadowFilter(),
               software ? GlRenderer::SoftwareShadowFilter : GlRenderer::HardwareShadowFilter)
         << current->Description();
